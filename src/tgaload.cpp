@@ -1,0 +1,1 @@
+// TGA texture loader (being written).

@@ -1,0 +1,9 @@
+// A hidden GLUT window for tests that need a current GL context (run under Xvfb).
+#pragma once
+
+namespace testsupport {
+
+// Creates the window on first use; later calls only make sure it is still current.
+void ensureGLContext();
+
+}  // namespace testsupport
