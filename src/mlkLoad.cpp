@@ -1,3 +1,406 @@
-// Model file loader (being written).
+// Model file loader: reads a piece model (text meshes and materials), computes smooth
+// normals and compiles it into one GL display list, cached by file name.
 #include "mlkLoad.h"
-void mlkLoad(unsigned int& list, char*) { list = 0; }
+
+#include "tgaload.h"
+
+#include <cmath>
+#include <cstdarg>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+mlkC* mlkCache = nullptr;
+int loadedMlks = 0;
+
+namespace {
+
+// Every line of a model file, newline included, fits in 79 characters.
+const int LINE_CHARS = 79;
+const size_t MAX_NAME = 31;
+const size_t MAX_WORD = 14;
+
+// State of the file being parsed: where we are and what went wrong. The readers keep the
+// signatures of the loader's steps, so the position lives here rather than in arguments.
+struct ParseState {
+    int line = 0;
+    long fileSize = 0;
+    char error[160] = "";
+    std::vector<int> meshLines;  // line of each mesh header, for material index errors
+};
+ParseState parse;
+
+bool fail(const char* format, ...) {
+    char reason[120];
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(reason, sizeof reason, format, args);
+    va_end(args);
+    std::snprintf(parse.error, sizeof parse.error, "line %d: %s", parse.line, reason);
+    return false;
+}
+
+// Reads the next line into buf (LINE_CHARS + 1 bytes). A line without its newline is
+// accepted only at the very end of the file.
+bool readLine(FILE* file, char* buf) {
+    ++parse.line;
+    if (std::fgets(buf, LINE_CHARS + 1, file) == nullptr) return fail("unexpected end of file");
+    const size_t len = std::strlen(buf);
+    if (len == size_t(LINE_CHARS) && buf[len - 1] != '\n') {
+        const int next = std::getc(file);
+        if (next != EOF) return fail("line longer than %d characters", LINE_CHARS);
+    }
+    return true;
+}
+
+// A count read from the file. Each counted item takes at least one line of two bytes,
+// so a count beyond half the file size cannot be honest and is refused before it turns
+// into an allocation.
+bool readCount(const char* line, const char* format, unsigned int* out, const char* what) {
+    char word[LINE_CHARS + 1];
+    int value = 0;
+    bool ok;
+    if (format[0] == '%' && format[1] == 's') {
+        ok = std::sscanf(line, "%79s %i", word, &value) == 2;
+        if (ok && std::strlen(word) > MAX_WORD)
+            return fail("word longer than %zu characters", MAX_WORD);
+    } else {
+        ok = std::sscanf(line, "%i", &value) == 1;
+    }
+    if (!ok) return fail("expected the %s", what);
+    if (value < 0 || long(value) > parse.fileSize / 2) return fail("bad %s %d", what, value);
+    *out = unsigned(value);
+    return true;
+}
+
+template <typename T>
+T* allocArray(unsigned int count) {
+    return static_cast<T*>(std::calloc(count == 0 ? 1 : count, sizeof(T)));
+}
+
+}  // namespace
+
+void Normalize(float* n) {
+    const float l = std::sqrt(n[0] * n[0] + n[1] * n[1] + n[2] * n[2]);
+    if (l != 0.0f) {
+        n[0] /= l;
+        n[1] /= l;
+        n[2] /= l;
+    }
+}
+
+void CrossProd(float* u, float* v, float* n) {
+    n[0] = u[1] * v[2] - u[2] * v[1];
+    n[1] = u[2] * v[0] - u[0] * v[2];
+    n[2] = u[0] * v[1] - u[1] * v[0];
+}
+
+bool mlkGetVertsAndUV(FILE* file, mlkObject_t* p, int current_mesh) {
+    mlkMesh_t& mesh = p->Mesh[current_mesh];
+    char line[LINE_CHARS + 1];
+    for (unsigned int i = 0; i < mesh.NumVertices; ++i) {
+        if (!readLine(file, line)) return false;
+        int flags = 0, trailing = 0;
+        float* v = mesh.Vertices[i];
+        float* uv = mesh.UV[i];
+        if (std::sscanf(line, "%i %f %f %f %f %f %i", &flags, &v[0], &v[1], &v[2], &uv[0], &uv[1],
+                        &trailing) != 7)
+            return fail("expected a vertex");
+    }
+    return true;
+}
+
+bool mlkEatNormals(FILE* file) {
+    char line[LINE_CHARS + 1];
+    unsigned int count = 0;
+    if (!readLine(file, line) || !readCount(line, "%i", &count, "normal count")) return false;
+    for (unsigned int i = 0; i < count; ++i)
+        if (!readLine(file, line)) return false;
+    return true;
+}
+
+bool mlkGetIndices(FILE* file, mlkObject_t* p, int current_mesh) {
+    mlkMesh_t& mesh = p->Mesh[current_mesh];
+    char line[LINE_CHARS + 1];
+    if (!readLine(file, line) || !readCount(line, "%i", &mesh.NumIndices, "triangle count"))
+        return false;
+    mesh.Indices = allocArray<ind3_t>(mesh.NumIndices);
+    if (mesh.Indices == nullptr) return fail("out of memory");
+    for (unsigned int i = 0; i < mesh.NumIndices; ++i) {
+        if (!readLine(file, line)) return false;
+        int f = 0, a = 0, b = 0, c = 0, e1 = 0, e2 = 0, e3 = 0, e4 = 0;
+        if (std::sscanf(line, "%i %i %i %i %i %i %i %i", &f, &a, &b, &c, &e1, &e2, &e3, &e4) != 8)
+            return fail("expected a triangle");
+        const int corners[3] = {a, b, c};
+        for (int k = 0; k < 3; ++k) {
+            if (corners[k] < 0 || unsigned(corners[k]) >= mesh.NumVertices)
+                return fail("vertex index %d out of range", corners[k]);
+            mesh.Indices[i][k] = unsigned(corners[k]);
+        }
+    }
+    mesh.FaceNormals = allocArray<vec3_t>(mesh.NumIndices);
+    mesh.VertexNormals = allocArray<vec3_t>(mesh.NumVertices);
+    if (mesh.FaceNormals == nullptr || mesh.VertexNormals == nullptr) return fail("out of memory");
+    return true;
+}
+
+void mlkGenerateFacetNormals(mlkObject_t* object, int current_mesh) {
+    mlkMesh_t& mesh = object->Mesh[current_mesh];
+    for (unsigned int t = 0; t < mesh.NumIndices; ++t) {
+        float* v0 = mesh.Vertices[mesh.Indices[t][0]];
+        float* v1 = mesh.Vertices[mesh.Indices[t][1]];
+        float* v2 = mesh.Vertices[mesh.Indices[t][2]];
+        float u[3] = {v0[0] - v1[0], v0[1] - v1[1], v0[2] - v1[2]};
+        float w[3] = {v1[0] - v2[0], v1[1] - v2[1], v1[2] - v2[2]};
+        CrossProd(u, w, mesh.FaceNormals[t]);
+        Normalize(mesh.FaceNormals[t]);
+    }
+}
+
+// The mean of the facet normals of every triangle of the mesh that uses the vertex, each
+// triangle counted once however often it names the vertex. Accumulated per triangle, so
+// the cost grows with the mesh rather than with vertices times triangles.
+void mlkGenerateVertexNormals(mlkObject_t* object, int current_mesh) {
+    mlkMesh_t& mesh = object->Mesh[current_mesh];
+    std::vector<unsigned int> count(mesh.NumVertices, 0);
+    for (unsigned int v = 0; v < mesh.NumVertices; ++v)
+        mesh.VertexNormals[v][0] = mesh.VertexNormals[v][1] = mesh.VertexNormals[v][2] = 0.0f;
+    for (unsigned int t = 0; t < mesh.NumIndices; ++t) {
+        const unsigned int* idx = mesh.Indices[t];
+        for (int k = 0; k < 3; ++k) {
+            if ((k >= 1 && idx[k] == idx[0]) || (k == 2 && idx[2] == idx[1])) continue;
+            float* n = mesh.VertexNormals[idx[k]];
+            n[0] += mesh.FaceNormals[t][0];
+            n[1] += mesh.FaceNormals[t][1];
+            n[2] += mesh.FaceNormals[t][2];
+            ++count[idx[k]];
+        }
+    }
+    for (unsigned int v = 0; v < mesh.NumVertices; ++v) {
+        // A vertex no triangle uses is never drawn; it keeps a zero normal.
+        if (count[v] == 0) continue;
+        float* n = mesh.VertexNormals[v];
+        n[0] /= float(count[v]);
+        n[1] /= float(count[v]);
+        n[2] /= float(count[v]);
+        Normalize(n);
+    }
+}
+
+bool mlkReadMesh(FILE* file, mlkObject_t* p, int current_mesh) {
+    mlkMesh_t& mesh = p->Mesh[current_mesh];
+    char line[LINE_CHARS + 1];
+    char name[LINE_CHARS + 1];
+    int flags = 0, material = 0;
+    if (!readLine(file, line)) return false;
+    parse.meshLines.push_back(parse.line);
+    if (std::sscanf(line, "%79s %i %i", name, &flags, &material) != 3)
+        return fail("expected a mesh header");
+    if (std::strlen(name) > MAX_NAME) return fail("mesh name longer than %zu characters", MAX_NAME);
+    if (material < 0) return fail("bad material index %d", material);
+    mesh.MaterialIndex = unsigned(material);
+
+    if (!readLine(file, line) || !readCount(line, "%i", &mesh.NumVertices, "vertex count"))
+        return false;
+    mesh.Vertices = allocArray<vec3_t>(mesh.NumVertices);
+    mesh.UV = allocArray<vec2_t>(mesh.NumVertices);
+    if (mesh.Vertices == nullptr || mesh.UV == nullptr) return fail("out of memory");
+    if (!mlkGetVertsAndUV(file, p, current_mesh) || !mlkEatNormals(file) ||
+        !mlkGetIndices(file, p, current_mesh))
+        return false;
+    mlkGenerateFacetNormals(p, current_mesh);
+    mlkGenerateVertexNormals(p, current_mesh);
+    return true;
+}
+
+bool mlkScanTextureName(char* path, char* line, char* target) {
+    char name[LINE_CHARS + 1];
+    if (line[0] != '"') return fail("expected a quoted texture name");
+    const char* end = std::strchr(line + 1, '"');
+    if (end == nullptr) return fail("texture name not closed by a quote");
+    const size_t len = size_t(end - (line + 1));
+    if (len == 0) return fail("empty texture name");
+    std::memcpy(name, line + 1, len);
+    name[len] = '\0';
+    if (std::strlen(path) + len > MAX_NAME)
+        return fail("texture path longer than %zu characters", MAX_NAME);
+    const size_t prefix = std::strlen(path);
+    std::memcpy(target, path, prefix);
+    std::memcpy(target + prefix, name, len + 1);
+    return true;
+}
+
+bool mlkReadMaterial(char* path, FILE* file, mlkObject_t* p, int current_material) {
+    mlkMat_t& mat = p->Material[current_material];
+    char line[LINE_CHARS + 1];
+    for (int i = 1; i <= 9; ++i) {
+        if (!readLine(file, line)) {
+            // The ninth line carries nothing; a file that ends right before it is complete.
+            if (i == 9 && std::feof(file)) return true;
+            return false;
+        }
+        if (i == 3 &&
+            std::sscanf(line, "%f %f %f", &mat.Diffuse[0], &mat.Diffuse[1], &mat.Diffuse[2]) != 3)
+            return fail("expected the diffuse colour");
+        if (i == 5 && std::sscanf(line, "%f %f %f", &mat.Emission[0], &mat.Emission[1],
+                                  &mat.Emission[2]) != 3)
+            return fail("expected the emission colour");
+        if (i == 8 && !mlkScanTextureName(path, line, mat.TextureMap)) return false;
+    }
+    return true;
+}
+
+void mlkFreeObject(mlkObject_t* object) {
+    if (object->Mesh != nullptr) {
+        for (unsigned int i = 0; i < object->NumMeshes; ++i) {
+            mlkMesh_t& mesh = object->Mesh[i];
+            std::free(mesh.Vertices);
+            std::free(mesh.Indices);
+            std::free(mesh.UV);
+            std::free(mesh.FaceNormals);
+            std::free(mesh.VertexNormals);
+        }
+    }
+    std::free(object->Mesh);
+    std::free(object->Material);
+    std::memset(object, 0, sizeof *object);
+}
+
+const char* mlkParseError() {
+    return parse.error;
+}
+
+bool mlkParse(FILE* file, char* path, mlkObject_t* object) {
+    std::memset(object, 0, sizeof *object);
+    parse = ParseState();
+    const long start = std::ftell(file);
+    if (start >= 0 && std::fseek(file, 0, SEEK_END) == 0) {
+        parse.fileSize = std::ftell(file) - start;
+        std::fseek(file, start, SEEK_SET);
+    }
+
+    char line[LINE_CHARS + 1];
+    bool ok = true;
+    for (int i = 0; i < 6 && ok; ++i) ok = readLine(file, line);
+    unsigned int meshes = 0;
+    ok = ok && readCount(line, "%s %i", &meshes, "mesh count");
+    if (ok) {
+        object->Mesh = allocArray<mlkMesh_t>(meshes);
+        ok = object->Mesh != nullptr || fail("out of memory");
+    }
+    if (ok) object->NumMeshes = meshes;
+    for (unsigned int m = 0; ok && m < meshes; ++m) ok = mlkReadMesh(file, object, int(m));
+
+    unsigned int materials = 0;
+    ok = ok && readLine(file, line) && readLine(file, line) &&
+         readCount(line, "%s %i", &materials, "material count");
+    if (ok) {
+        object->Material = allocArray<mlkMat_t>(materials);
+        ok = object->Material != nullptr || fail("out of memory");
+    }
+    if (ok) object->NumMaterials = materials;
+    for (unsigned int m = 0; ok && m < materials; ++m)
+        ok = mlkReadMaterial(path, file, object, int(m));
+
+    for (unsigned int m = 0; ok && m < object->NumMeshes; ++m) {
+        if (object->Mesh[m].MaterialIndex >= object->NumMaterials) {
+            parse.line = parse.meshLines[m];
+            ok = fail("material index %u out of range", object->Mesh[m].MaterialIndex);
+        }
+    }
+    if (!ok) mlkFreeObject(object);
+    return ok;
+}
+
+namespace {
+
+void compileList(mlkObject_t* object) {
+    glPushAttrib(GL_CURRENT_BIT);
+    glEnable(GL_TEXTURE_2D);
+    for (unsigned int m = 0; m < object->NumMeshes; ++m) {
+        const mlkMesh_t& mesh = object->Mesh[m];
+        const mlkMat_t& mat = object->Material[mesh.MaterialIndex];
+        glBindTexture(GL_TEXTURE_2D, mat.TextureId[0]);
+        glColor3fv(mat.Diffuse);
+        const GLfloat emission[4] = {mat.Emission[0], mat.Emission[1], mat.Emission[2], 1.0f};
+        glMaterialfv(GL_FRONT, GL_EMISSION, emission);
+        glBegin(GL_TRIANGLES);
+        for (unsigned int t = 0; t < mesh.NumIndices; ++t) {
+            for (int k = 0; k < 3; ++k) {
+                const unsigned int i = mesh.Indices[t][k];
+                glTexCoord2d(mesh.UV[i][0], mesh.UV[i][1]);
+                glNormal3fv(mesh.VertexNormals[i]);
+                glVertex3fv(mesh.Vertices[i]);
+            }
+        }
+        glEnd();
+    }
+    glDisable(GL_TEXTURE_2D);
+    glPopAttrib();
+}
+
+}  // namespace
+
+void mlkLoad(unsigned int& list, char* file_name) {
+    for (int i = 0; i < loadedMlks; ++i) {
+        if (std::strcmp(mlkCache[i].file_name, file_name) == 0) {
+            list = mlkCache[i].list;
+            return;
+        }
+    }
+
+    FILE* file = std::fopen(file_name, "r");
+    if (file == nullptr) {
+        std::printf("File Not Found : %s\n", file_name);
+        std::exit(1);
+    }
+
+    // Texture paths are relative to the model's own directory.
+    char path[LINE_CHARS + 1] = "";
+    const char* slash = nullptr;
+    for (const char* c = file_name; *c; ++c)
+        if (*c == '/' || *c == '\\') slash = c;
+    if (slash != nullptr) {
+        const size_t len = size_t(slash - file_name) + 1;
+        if (len > MAX_NAME) {
+            std::printf("Malformed model file : %s : directory name too long\n", file_name);
+            std::exit(1);
+        }
+        std::memcpy(path, file_name, len);
+        path[len] = '\0';
+    }
+
+    mlkObject_t object;
+    const bool ok = mlkParse(file, path, &object);
+    std::fclose(file);
+    if (!ok) {
+        // The board cannot be set up without its pieces: refuse as for a missing file.
+        std::printf("Malformed model file : %s : %s\n", file_name, mlkParseError());
+        std::exit(1);
+    }
+
+    for (unsigned int m = 0; m < object.NumMaterials; ++m) {
+        mlkMat_t& mat = object.Material[m];
+        mat.TextureId[0] = tgaLoadAndBind(mat.TextureMap, tgaFREE_DATA);
+        tgaSetTexParams(GL_LINEAR, GL_LINEAR, GL_MODULATE);
+    }
+
+    list = glGenLists(1);
+    glNewList(list, GL_COMPILE);
+    compileList(&object);
+    glEndList();
+    mlkFreeObject(&object);
+
+    mlkC* grown = static_cast<mlkC*>(std::realloc(mlkCache, sizeof(mlkC) * (loadedMlks + 1)));
+    char* name = strdup(file_name);
+    if (grown == nullptr || name == nullptr) {
+        // Without a record the model would simply be read again next time.
+        std::free(name);
+        if (grown != nullptr) mlkCache = grown;
+        return;
+    }
+    mlkCache = grown;
+    mlkCache[loadedMlks].file_name = name;
+    mlkCache[loadedMlks].list = list;
+    ++loadedMlks;
+}

@@ -1,0 +1,4 @@
+// Small shared definitions of the image classes.
+#pragma once
+
+typedef unsigned char byte;
