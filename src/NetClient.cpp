@@ -1,0 +1,184 @@
+// The joining network endpoint: connects to a host on port 7355 within a time limit, then
+// exchanges texts with it without blocking.
+#include "NetClient.h"
+
+#include <cstdio>
+#include <cstring>
+
+NetClient::NetClient() {
+    verbose = false;
+    connected = false;
+    client_state = 0;
+    error = 0;
+    strcpy(error_msg, "everything ok");
+    retCode = 0;
+    message[0] = '\0';
+    memset(&destination, 0, sizeof(destination));
+
+    winsocket_init();
+
+    if (verbose) printf("getting a free socket...");
+    sock = (int)socket(AF_INET, SOCK_STREAM, 0);
+    check_return(sock, sock, "getting a free socket failed");
+    client_state = 1;
+}
+
+NetClient::~NetClient() {
+    disconnect();
+}
+
+void NetClient::connect_server(char* dest_ip) {
+    if (client_state != 1) return;
+
+    error = 0;
+    strcpy(error_msg, "everything ok");
+
+    if (sock == -1) {
+        sock = (int)socket(AF_INET, SOCK_STREAM, 0);
+        check_return(sock, sock, "getting a free socket failed");
+    }
+
+    // Anything that is not a dotted address (a host name, a typo) parses as
+    // 255.255.255.255, to which no connection is ever made.
+    memset(&destination, 0, sizeof(destination));
+    destination.sin_family = AF_INET;
+    destination.sin_port = htons(NET_PORT);
+    destination.sin_addr.s_addr = dest_ip != nullptr ? inet_addr(dest_ip) : INADDR_NONE;
+
+    // The attempt is bounded: a host that never answers must not freeze the window for the
+    // minutes the system would wait. Running out of time counts as a failed connect.
+    if (verbose) printf("connecting...");
+    retCode = net_connect_within(sock, &destination, CONNECT_TIMEOUT_MS);
+    check_return(retCode, sock, "connecting to target failed");
+
+    if (error != -1) {
+        init_non_block(sock);
+        connected = true;
+        client_state = 2;
+    }
+}
+
+bool NetClient::is_ok() {
+    return error != -1;
+}
+
+bool NetClient::is_connected() {
+    return connected;
+}
+
+void NetClient::get_error(char* error) {
+    strncpy(error, error_msg, 199);
+    error[199] = '\0';
+}
+
+void NetClient::do_work(char* result, char* tosend) {
+    if (result != nullptr) result[0] = '\0';
+
+    if (client_state == 2) {
+        exchange(result, tosend);
+    } else if (verbose) {
+        printf("Invalid client_state: %d. call NetClient::connect()\n", client_state);
+    }
+}
+
+void NetClient::exchange(char* result, char* tosend) {
+    if (result != nullptr) {
+        if (verbose) {
+            printf("receiving?\n");
+            fflush(stdout);
+        }
+        // At most 200 bytes, so the NUL always fits message and the caller's 201 characters.
+        int n = (int)recv(sock, message, sizeof(message) - 1, 0);
+        int err = get_sock_error();
+        if (n > 0) {
+            message[n] = '\0';
+            if (verbose) printf("message: [%s], %d bytes\n", message, n);
+            memcpy(result, message, (size_t)n + 1);
+            check_return(n, sock, "receiving message failed");
+        } else if (n == 0) {
+            if (verbose) printf("connection terminated...\n");
+            record_error(n, 0, sock, "connection terminated");
+        } else if (net_would_block(err)) {
+            if (verbose) {
+                printf("not yet\n");
+                fflush(stdout);
+            }
+        } else {
+            if (verbose) printf("connection error!\n");
+            record_error(n, err, sock, "receiving message failed");
+        }
+    }
+
+    // An empty text has nothing to send. Sending it would return 0, which reads like a
+    // closed connection and would drop a healthy one.
+    if (tosend != nullptr && tosend[0] != '\0') {
+        int len = (int)strlen(tosend);
+        int n = net_send(sock, tosend, len);
+        int err = get_sock_error();
+        if (n == len) {
+            check_return(n, sock, "sending message failed");
+        } else if (n > 0) {
+            record_error(n, 0, sock, "fragmentation occurred");
+        } else if (n == 0) {
+            if (verbose) printf("connection terminated...\n");
+            record_error(n, 0, sock, "connection terminated");
+        } else if (!net_would_block(err)) {
+            record_error(n, err, sock, "sending message failed");
+        }
+        // Would block: the text is dropped; the move exchange never sends it again.
+    }
+}
+
+void NetClient::disconnect() {
+    if (sock != -1) {
+        sock_close(sock);
+        sock = -1;
+    }
+    connected = false;
+    client_state = 1;
+}
+
+void NetClient::check_return(int ret_code, int socket, const char* msg) {
+    if (error == -1) return;
+    if (ret_code != -1) {
+        if (verbose) printf("[OK]\n");
+        return;
+    }
+    record_error(ret_code, get_sock_error(), socket, msg);
+}
+
+// Records msg as the endpoint's error and closes the socket concerned. Also used for
+// outcomes the system call reports as success (0 bytes, a partial send).
+void NetClient::record_error(int ret_code, int err, int socket, const char* msg) {
+    if (error == -1) return;
+    // Both endpoints print the same prefix, so one filter finds every network error.
+    if (verbose) {
+        printf("[NetServer ERROR %d ERRNO %s(%d) MESSAGE: %s]\n", ret_code, net_error_text(err),
+               err, msg);
+    }
+    if (socket != -1) {
+        sock_close(socket);
+        if (socket == sock) sock = -1;
+    }
+    connected = false;
+    client_state = 1;
+    error = -1;
+    strncpy(error_msg, msg, sizeof(error_msg) - 1);
+    error_msg[sizeof(error_msg) - 1] = '\0';
+}
+
+void NetClient::winsocket_init() {
+    net_startup();
+}
+
+int NetClient::init_non_block(int sock) {
+    return net_set_non_blocking(sock);
+}
+
+int NetClient::sock_close(int sock) {
+    return net_close(sock);
+}
+
+int NetClient::get_sock_error() {
+    return net_last_error();
+}

@@ -1,0 +1,204 @@
+// The hosting network endpoint: binds port 7355 at construction, accepts one client when
+// polled, then exchanges texts with it without blocking.
+#include "NetServer.h"
+
+#include <cstdio>
+#include <cstring>
+
+NetServer::NetServer() {
+    verbose = false;
+    connected = false;
+    listen_state = 0;
+    error = 0;
+    strcpy(error_msg, "everything ok");
+    new_sock = -1;
+    retCode = 0;
+    message[0] = '\0';
+    memset(&remote, 0, sizeof(remote));
+
+    winsocket_init();
+
+    if (verbose) printf("getting a free socket...");
+    sock = (int)socket(AF_INET, SOCK_STREAM, 0);
+    check_return(sock, sock, "getting a free socket failed");
+
+    sin_size = sizeof(sockaddr_in);
+    memset(&local, 0, sizeof(local));
+    local.sin_family = AF_INET;
+    local.sin_port = htons(NET_PORT);
+    local.sin_addr.s_addr = htonl(INADDR_ANY);
+
+    // No address-reuse option: a second instance on this machine must fail to bind, so that
+    // it cannot host a game the first one would answer.
+    if (verbose) printf("trying to get a port...");
+    retCode = bind(sock, (sockaddr*)&local, sizeof(local));
+    check_return(retCode, sock, "binding to socket failed");
+
+    init_non_block(sock);
+}
+
+NetServer::~NetServer() {
+    disconnect();
+    if (sock != -1) {
+        sock_close(sock);
+        sock = -1;
+    }
+}
+
+void NetServer::listen_mode() {
+    if (verbose) printf("trying to listen...");
+    retCode = listen(sock, 1);
+    check_return(retCode, sock, "listening for incoming connections failed");
+    if (error != -1) listen_state = 1;
+}
+
+bool NetServer::is_ok() {
+    return error != -1;
+}
+
+bool NetServer::is_connected() {
+    return connected;
+}
+
+void NetServer::get_error(char* error) {
+    strncpy(error, error_msg, 199);
+    error[199] = '\0';
+}
+
+void NetServer::do_work(char* result, char* tosend) {
+    if (result != nullptr) result[0] = '\0';
+
+    if (listen_state == 1) {
+        sin_size = sizeof(sockaddr_in);
+        int s = (int)accept(sock, (sockaddr*)&remote, &sin_size);
+        int err = get_sock_error();
+        if (s != -1) {
+            check_return(s, s, "accepting incoming connection failed");
+            new_sock = s;
+            init_non_block(new_sock);
+            listen_state = 2;
+            connected = true;
+            if (verbose) {
+                printf("[CONNECTED]\n");
+                fflush(stdout);
+            }
+        } else if (!net_would_block(err)) {
+            if (verbose) {
+                printf("[ERROR]\n");
+                fflush(stdout);
+            }
+            record_error(s, err, sock, "accepting incoming connection failed");
+        }
+        // The accepting poll neither receives nor sends: tosend is dropped here.
+    } else if (listen_state == 2) {
+        exchange(result, tosend);
+    } else if (verbose) {
+        printf("Invalid listen_state: %d. call NetServer::listen_mode()\n", listen_state);
+    }
+}
+
+void NetServer::exchange(char* result, char* tosend) {
+    if (result != nullptr) {
+        if (verbose) {
+            printf("receiving?\n");
+            fflush(stdout);
+        }
+        // At most 200 bytes, so the NUL always fits message and the caller's 201 characters.
+        int n = (int)recv(new_sock, message, sizeof(message) - 1, 0);
+        int err = get_sock_error();
+        if (n > 0) {
+            message[n] = '\0';
+            if (verbose) printf("message: [%s], %d bytes\n", message, n);
+            memcpy(result, message, (size_t)n + 1);
+            check_return(n, new_sock, "receiving message failed");
+        } else if (n == 0) {
+            if (verbose) printf("connection terminated...\n");
+            record_error(n, 0, new_sock, "connection terminated");
+        } else if (net_would_block(err)) {
+            if (verbose) {
+                printf("not yet\n");
+                fflush(stdout);
+            }
+        } else {
+            if (verbose) printf("connection error!\n");
+            record_error(n, err, new_sock, "receiving message failed");
+        }
+    }
+
+    // An empty text has nothing to send. Sending it would return 0, which reads like a
+    // closed connection and would drop a healthy one.
+    if (tosend != nullptr && tosend[0] != '\0') {
+        int len = (int)strlen(tosend);
+        int n = net_send(new_sock, tosend, len);
+        int err = get_sock_error();
+        if (n == len) {
+            check_return(n, new_sock, "sending message failed");
+        } else if (n > 0) {
+            record_error(n, 0, new_sock, "fragmentation occurred");
+        } else if (n == 0) {
+            if (verbose) printf("connection terminated...\n");
+            record_error(n, 0, new_sock, "connection terminated");
+        } else if (!net_would_block(err)) {
+            record_error(n, err, new_sock, "sending message failed");
+        }
+        // Would block: the text is dropped; the move exchange never sends it again.
+    }
+}
+
+void NetServer::disconnect() {
+    // Back to waiting only if the port is really listening: accepting on a socket that
+    // never listened fails, and that failure would close the port for the rest of the run.
+    listen_state = (sock != -1 && net_is_listening(sock)) ? 1 : 0;
+    error = 0;
+    strcpy(error_msg, "everything ok");
+    connected = false;
+    if (new_sock != -1) {
+        sock_close(new_sock);
+        new_sock = -1;
+    }
+}
+
+void NetServer::check_return(int ret_code, int socket, const char* msg) {
+    if (error == -1) return;
+    if (ret_code != -1) {
+        if (verbose) printf("[OK]\n");
+        return;
+    }
+    record_error(ret_code, get_sock_error(), socket, msg);
+}
+
+// Records msg as the endpoint's error and closes the socket concerned. Also used for
+// outcomes the system call reports as success (0 bytes, a partial send).
+void NetServer::record_error(int ret_code, int err, int socket, const char* msg) {
+    if (error == -1) return;
+    if (verbose) {
+        printf("[NetServer ERROR %d ERRNO %s(%d) MESSAGE: %s]\n", ret_code, net_error_text(err),
+               err, msg);
+    }
+    if (socket != -1) {
+        sock_close(socket);
+        if (socket == sock) sock = -1;
+        if (socket == new_sock) new_sock = -1;
+    }
+    connected = false;
+    listen_state = 0;
+    error = -1;
+    strncpy(error_msg, msg, sizeof(error_msg) - 1);
+    error_msg[sizeof(error_msg) - 1] = '\0';
+}
+
+void NetServer::winsocket_init() {
+    net_startup();
+}
+
+int NetServer::init_non_block(int sock) {
+    return net_set_non_blocking(sock);
+}
+
+int NetServer::sock_close(int sock) {
+    return net_close(sock);
+}
+
+int NetServer::get_sock_error() {
+    return net_last_error();
+}

@@ -1,0 +1,43 @@
+// The hosting end of a network game: a non-blocking TCP listener on port 7355 that accepts
+// one client and exchanges texts with it, one receive and one send per poll.
+#pragma once
+
+#include "netsocket.h"
+
+class NetServer {
+public:
+    bool verbose;
+    int sock;      // listening socket, -1 once closed
+    int new_sock;  // accepted client, -1 while there is none
+    int retCode;
+    sockaddr_in local;
+    sockaddr_in remote;
+    char message[201];
+    sin_size_type sin_size;
+    int listen_state;  // 0 not listening, 1 waiting for a client, 2 connected
+    int error;         // 0 or -1
+    char error_msg[200];
+    bool connected;
+
+    NetServer();
+    ~NetServer();
+
+    void listen_mode();
+    bool is_ok();
+    bool is_connected();
+    // error must hold 200 characters.
+    void get_error(char* error);
+    // result (201 characters) receives what has arrived, tosend is sent; either may be null.
+    void do_work(char* result, char* tosend);
+    void disconnect();
+
+private:
+    void check_return(int ret_code, int socket, const char* msg);
+    void record_error(int ret_code, int err, int socket, const char* msg);
+    void exchange(char* result, char* tosend);
+
+    void winsocket_init();
+    int init_non_block(int sock);
+    int sock_close(int sock);
+    int get_sock_error();
+};

@@ -1,0 +1,48 @@
+// The few socket operations that differ between platforms, behind one small seam. The
+// endpoints use the BSD calls that both platforms share (socket, bind, listen, accept,
+// connect, recv) directly and everything else through these functions.
+#pragma once
+
+#ifdef _WIN32
+#include <winsock2.h>
+#include <ws2tcpip.h>
+typedef int sin_size_type;
+#else
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+typedef socklen_t sin_size_type;
+#endif
+
+// The TCP port on which two instances meet.
+const unsigned short NET_PORT = 7355;
+
+// Starts the socket library (nothing to do on POSIX systems). Ends the process with status 1
+// if the library cannot be started.
+void net_startup();
+
+// Switches a socket to non-blocking mode; -1 on failure.
+int net_set_non_blocking(int sock);
+
+// Closes a socket; -1 on failure.
+int net_close(int sock);
+
+// The error number of the last failed socket call, and its text.
+int net_last_error();
+const char* net_error_text(int err);
+
+// True when err means a non-blocking call could not proceed yet.
+bool net_would_block(int err);
+
+// Sends len bytes in one call; returns the count sent or -1. A peer that has gone away
+// gives an error here, never a signal that would end the process.
+int net_send(int sock, const char* data, int len);
+
+// Connects sock to addr, waiting at most timeout_ms. Returns 0 on success, or -1 with the
+// error number set (a time-out as ETIMEDOUT or its platform twin). The socket is left in
+// non-blocking mode either way. The limited broadcast address is refused without any traffic:
+// it is what an unparsable address text turns into.
+int net_connect_within(int sock, const sockaddr_in* addr, int timeout_ms);
+
+// True when sock is a listening socket.
+bool net_is_listening(int sock);
