@@ -67,22 +67,31 @@ bool renderGlyph(FT_Face face, int c, Coverage& cov) {
     const FT_GlyphSlot g = face->glyph;
     const FT_Bitmap& bm = g->bitmap;
     if (bm.width == 0 || bm.rows == 0) return true;  // a blank such as the space
-    // The advance box is centred in the window, so the font's own placement of narrow glyphs
-    // (brackets, commas) within its monospaced advance is kept; the few glyphs that overhang
-    // their advance (the slash of Ø) are nudged back inside.
-    const int advance = int((g->advance.x + 32) >> 6);
-    const int width = int(bm.width);
-    const int left = std::min(std::max((WINDOW_W - advance) / 2 + g->bitmap_left, HALO_MARGIN),
-                              WINDOW_W - HALO_MARGIN - width);
+    // Each glyph is centred in the window: with a pen that always advances by the full
+    // window, that spaces every letter evenly whatever the font's own side bearings are.
+    // Centring goes by the solid part of the glyph (at least half covered), which is where
+    // the eye sees its edges; faint anti-aliased columns would pull it a pixel aside.
+    int first = int(bm.width), last = -1, solidFirst = int(bm.width), solidLast = -1;
+    for (unsigned y = 0; y < bm.rows; ++y)
+        for (unsigned x = 0; x < bm.width; ++x) {
+            const unsigned char v = bm.buffer[int(y) * bm.pitch + int(x)];
+            if (v != 0) first = std::min(first, int(x)), last = std::max(last, int(x));
+            if (v >= 128)
+                solidFirst = std::min(solidFirst, int(x)), solidLast = std::max(solidLast, int(x));
+        }
+    if (last < 0) return true;
+    if (solidLast < 0) solidFirst = first, solidLast = last;
+    const int left = (WINDOW_W - (solidLast - solidFirst + 1)) / 2 - solidFirst;
     const int top = BASELINE_ROW + 1 - g->bitmap_top;
-    if (left < HALO_MARGIN || top < HALO_MARGIN || top + int(bm.rows) > CELL_H - HALO_MARGIN) {
+    if (left + first < HALO_MARGIN || left + last >= WINDOW_W - HALO_MARGIN || top < HALO_MARGIN ||
+        top + int(bm.rows) > CELL_H - HALO_MARGIN) {
         std::fprintf(stderr, "datagen: glyph of byte %d does not fit its cell\n", c);
         return false;
     }
     for (unsigned y = 0; y < bm.rows; ++y) {
         const unsigned char* src = bm.buffer + int(y) * bm.pitch;
-        for (unsigned x = 0; x < bm.width; ++x)
-            cov[size_t(top + int(y)) * WINDOW_W + size_t(left) + x] = src[x] / 255.0f;
+        for (int x = first; x <= last; ++x)
+            cov[size_t(top + int(y)) * WINDOW_W + size_t(left + x)] = src[x] / 255.0f;
     }
     return true;
 }
