@@ -73,6 +73,26 @@ bool readCount(const char* line, const char* format, unsigned int* out, const ch
     return true;
 }
 
+// Read a field as sscanf's %i and %f do (leading blanks skipped; %i in decimal, 0x-hex or
+// 0-octal), but without the format interpreter: the vertex and triangle lines are most of a
+// model file and their scanning most of the start-up time.
+bool scanInt(const char*& p, int& out) {
+    char* end = nullptr;
+    const long v = std::strtol(p, &end, 0);
+    if (end == p) return false;
+    out = int(v);
+    p = end;
+    return true;
+}
+
+bool scanFloat(const char*& p, float& out) {
+    char* end = nullptr;
+    out = std::strtof(p, &end);
+    if (end == p) return false;
+    p = end;
+    return true;
+}
+
 template <typename T>
 T* allocArray(unsigned int count) {
     return static_cast<T*>(std::calloc(count == 0 ? 1 : count, sizeof(T)));
@@ -103,8 +123,10 @@ bool mlkGetVertsAndUV(FILE* file, mlkObject_t* p, int current_mesh) {
         int flags = 0, trailing = 0;
         float* v = mesh.Vertices[i];
         float* uv = mesh.UV[i];
-        if (std::sscanf(line, "%i %f %f %f %f %f %i", &flags, &v[0], &v[1], &v[2], &uv[0], &uv[1],
-                        &trailing) != 7)
+        const char* at = line;
+        if (!scanInt(at, flags) || !scanFloat(at, v[0]) || !scanFloat(at, v[1]) ||
+            !scanFloat(at, v[2]) || !scanFloat(at, uv[0]) || !scanFloat(at, uv[1]) ||
+            !scanInt(at, trailing))
             return fail("expected a vertex");
     }
     return true;
@@ -128,10 +150,12 @@ bool mlkGetIndices(FILE* file, mlkObject_t* p, int current_mesh) {
     if (mesh.Indices == nullptr) return fail("out of memory");
     for (unsigned int i = 0; i < mesh.NumIndices; ++i) {
         if (!readLine(file, line)) return false;
-        int f = 0, a = 0, b = 0, c = 0, e1 = 0, e2 = 0, e3 = 0, e4 = 0;
-        if (std::sscanf(line, "%i %i %i %i %i %i %i %i", &f, &a, &b, &c, &e1, &e2, &e3, &e4) != 8)
-            return fail("expected a triangle");
-        const int corners[3] = {a, b, c};
+        // flags, three corners, four ignored numbers
+        int fields[8];
+        const char* at = line;
+        for (int& field : fields)
+            if (!scanInt(at, field)) return fail("expected a triangle");
+        const int corners[3] = {fields[1], fields[2], fields[3]};
         for (int k = 0; k < 3; ++k) {
             if (corners[k] < 0 || unsigned(corners[k]) >= mesh.NumVertices)
                 return fail("vertex index %d out of range", corners[k]);

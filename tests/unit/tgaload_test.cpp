@@ -2,6 +2,7 @@
 #include "tgaload.h"
 
 #include <GL/gl.h>
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -247,6 +248,35 @@ TEST_F(TgaLoad, RefusedFilesGiveTheCheckerWithTheirMessage) {
         testing::internal::CaptureStdout();
         EXPECT_EQ(tgaLoadAndBind(const_cast<char*>(path.c_str()), c.mode), id);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    }
+}
+
+// Without tgaNO_MIPMAP the texture gets the whole chain of box-filtered levels, for power of
+// two sizes and (scaled to one) for others.
+TEST_F(TgaLoad, MipmapChains) {
+    for (const char* size : {"64x32", "48x20"}) {
+        SCOPED_TRACE(size);
+        const std::string path = dir + "/mip" + size + ".tga";
+        // Columns alternate black and white, so the smallest level is mid grey.
+        run(std::string("convert -size ") + size + " xc: -fx 'i%2' -type TrueColor " + path);
+        const GLuint id = tgaLoadAndBind(const_cast<char*>(path.c_str()), 0);
+        glBindTexture(GL_TEXTURE_2D, id);
+        GLint width = 0, height = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_HEIGHT, &height);
+        if (std::string(size) == "64x32") {
+            EXPECT_EQ(width, 64);
+            EXPECT_EQ(height, 32);
+        }
+        int last = 0;
+        while ((1 << (last + 1)) <= std::max(width, height)) ++last;
+        GLint smallest = 0;
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, last, GL_TEXTURE_WIDTH, &smallest);
+        EXPECT_EQ(smallest, 1);
+        unsigned char texel[3] = {0, 0, 0};
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glGetTexImage(GL_TEXTURE_2D, last, GL_RGB, GL_UNSIGNED_BYTE, texel);
+        EXPECT_NEAR(texel[0], 128, 24);
     }
 }
 
