@@ -30,9 +30,24 @@ Rgb woodGrain(float along, float across, uint32_t seed, Rgb dark, Rgb light) {
     return mix(dark, light, clamp01(0.35f * grain + 0.65f * figure));
 }
 
-// Dark oak of the skirting boards and the border boards of the floor along the walls.
-Rgb skirtingWood(float along, float across) {
-    return woodGrain(along, across, 201u, rgb8(70, 42, 24), rgb8(104, 66, 38));
+// Wood fixed to the walls, its grain running along u (rails, skirting) or along v (stiles).
+// It repeats from wall to wall, so the boards continue round the corners.
+Rgb wallWood(float u, float v, bool grainAlongU, uint32_t seed, Rgb dark, Rgb light) {
+    float grain, figure;
+    if (grainAlongU) {
+        grain = wallNoise(u, v, 3, 90.0f, seed);
+        figure = wallNoise(u, v, 1, 14.0f, seed + 1u);
+    } else {
+        grain = wallNoise(u, v, 90, 3.0f, seed);
+        figure = wallNoise(u, v, 14, 0.8f, seed + 1u);
+    }
+    return mix(dark, light, clamp01(0.35f * grain + 0.65f * figure));
+}
+
+// Dark oak of the skirting boards. The border boards of the floor are the same wood, laid
+// along the wall they follow, so floor and wall meet in one colour.
+Rgb skirtingWood(float u, float v) {
+    return wallWood(u, v, true, 201u, rgb8(70, 42, 24), rgb8(104, 66, 38));
 }
 
 // Cream wallpaper with a fine stripe and a small sprig pattern.
@@ -52,7 +67,7 @@ Rgb wallpaper(float u, float v) {
 // Oak panelling below the dado rail: raised panels framed by stiles and rails.
 Rgb wainscot(float u, float v) {
     const float pu = cycle(u, 0.25f), pv = (v + 1.0f) / (1.0f + DADO);  // pv 0 at floor
-    Rgb c = woodGrain(v, u, 211u, rgb8(104, 64, 34), rgb8(138, 90, 50));
+    Rgb c = wallWood(u, v, false, 211u, rgb8(104, 64, 34), rgb8(138, 90, 50));
     const float inPanel = box2(pu, pv, 0.12f, 0.88f, 0.22f, 0.82f, 0.01f);
     const Rgb panel = woodGrain(u, v, 212u, rgb8(118, 74, 40), rgb8(152, 100, 58));
     c = mix(c, panel, inPanel);
@@ -74,7 +89,7 @@ Rgb plainWall(float u, float v) {
     if (v < DADO - 0.02f) return wainscot(u, v);
     if (v < DADO + 0.02f) {
         // The dado rail, rounded: lit on top.
-        const Rgb c = woodGrain(u, v, 213u, rgb8(92, 56, 30), rgb8(126, 82, 46));
+        const Rgb c = wallWood(u, v, true, 213u, rgb8(92, 56, 30), rgb8(126, 82, 46));
         return c * (0.8f + 0.5f * smoothstep(DADO - 0.02f, DADO + 0.02f, v));
     }
     if (v < CORNICE) return wallpaper(u, v);
@@ -148,7 +163,9 @@ Rgb frontWall(float u, float v) {
         const Rgb books =
             bookcase(u * side, v, 0.5f, 0.92f, -0.93f, 0.45f, u < 0 ? 241u : 242u, cover);
         c = mix(c, books, cover);
-        // The breast stands out from the wall and shades the alcove next to it.
+        // The breast stands out from the wall and shades the alcove next to it; skirting
+        // and cornice run round it and stay as they are.
+        if (v < SKIRTING_TOP || v > CORNICE) return c;
         return c * (1.0f - 0.3f * smoothstep(BREAST_HALF + 0.06f, BREAST_HALF, au));
     }
     // Stone of the chimney breast: irregular courses of warm sandstone.
@@ -165,6 +182,9 @@ Rgb frontWall(float u, float v) {
     Rgb c = mix(stone, rgb8(110, 100, 88), mortar);
     // The breast's edges catch a little less light.
     c = c * (1.0f - 0.15f * smoothstep(BREAST_HALF - 0.04f, BREAST_HALF, au));
+
+    // Skirting and cornice run round the chimney breast as round the rest of the room.
+    if (v < SKIRTING_TOP || v > CORNICE) return plainWall(u, v);
 
     // Raised hearth: a stone slab projecting under the opening.
     const float slab = box2(u, v, -0.3f, 0.3f, OPENING_B - 0.045f, OPENING_B, 0.004f);
@@ -314,7 +334,7 @@ Rgb sofaWall(float u, float v) {
     // Wall lamps: brass arms with warm shades, their light on the wallpaper.
     for (int side = -1; side <= 1; side += 2) {
         const float lu = u - 0.72f * float(side), lv = v - 0.25f;
-        c = c * (1.0f + 0.5f * std::exp(-(lu * lu * 30.0f + lv * lv * 12.0f)));
+        c = c * (1.0f + 0.5f * std::exp(-(lu * lu * 80.0f + lv * lv * 12.0f)));
         const float shadeTop = 0.03f, shadeBottom = -0.07f;
         const float halfWidth =
             0.045f + 0.025f * clamp01((shadeTop - lv) / (shadeTop - shadeBottom));
@@ -386,8 +406,6 @@ Rgb sofaWall(float u, float v) {
     }
     const float legs = (band(std::fabs(u), 0.56f, 0.6f, 0.004f)) * band(v, -0.935f, -0.9f, 0.003f);
     c = mix(c, rgb8(50, 30, 18), legs);
-    // Shadow of the sofa on the skirting and floor line.
-    c = c * (1.0f - 0.35f * box2(u, v, -0.66f, 0.66f, -1.0f, -0.9f, 0.05f) * (1.0f - back));
     return c;
 }
 
@@ -469,9 +487,7 @@ Rgb floorColour(const RoomPoint& r) {
     const float edge = floorEdgeDistance(r);
     Rgb c;
     if (edge < FLOOR_BORDER) {
-        // Border boards run along the wall they follow, as the skirting board above does.
-        const bool alongX = std::fabs(z) > std::fabs(x);
-        c = skirtingWood(alongX ? x : z, edge);
+        c = skirtingWood(nearestWallU(r), edge - 1.0f);
     } else {
         const float boardW = 0.07f;
         const float row = std::floor(z / boardW);
@@ -524,8 +540,10 @@ Rgb floorColour(const RoomPoint& r) {
 // Ceiling: warm white plaster, a cornice along the walls and a moulded rose in the middle.
 Rgb ceilingColour(const RoomPoint& r) {
     const float x = r.p.x, z = r.p.z;
-    Rgb c = rgb8(238, 230, 216) * (0.97f + 0.05f * valueNoise(x * 30.0f, z * 30.0f, 341u));
     const float edge = floorEdgeDistance(r);
+    // The plaster's unevenness fades out into the cornice, which matches the walls' one.
+    const float plaster = valueNoise(x * 30.0f, z * 30.0f, 341u) - 0.5f;
+    Rgb c = rgb8(236, 228, 214) * (1.0f + 0.05f * plaster * smoothstep(0.0f, 0.05f, edge));
     const float k = clamp01(edge / 0.07f);
     c = c * (0.9f + 0.1f * std::cos(k * 3.0f * 2.0f * PI * 0.5f) * (1.0f - k) + 0.1f * k);
     const float rr = std::sqrt(x * x + z * z);
@@ -565,6 +583,10 @@ Rgb livingRoomColour(Vec3 point) {
     const Vec3 toFire = r.p - FIRE;
     const float fire = 0.5f / (1.0f + 6.0f * dot(toFire, toFire));
     const float height = 0.88f + 0.1f * (1.0f - std::fabs(r.p.y));
+    // The sofa's shadow on the wall behind it and on the floor in front of it.
+    const float sofaShadow = band(r.p.z, -0.66f, 0.66f, 0.05f) * smoothstep(-0.86f, -0.97f, r.p.x) *
+                             smoothstep(-0.86f, -0.95f, r.p.y);
+    c = c * (1.0f - 0.35f * sofaShadow);
     c = c * height * cornerShade(r, 0.3f, 0.08f) + c * rgb8(255, 150, 70) * fire;
     return c;
 }

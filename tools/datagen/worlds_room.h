@@ -55,6 +55,20 @@ inline float floorEdgeDistance(const RoomPoint& r) {
     return 1.0f - std::fmax(std::fabs(r.u), std::fabs(r.v));
 }
 
+// Horizontal wall coordinate of the wall nearest to a floor or ceiling point, so that
+// borders along the walls can continue the walls' own patterns.
+inline float nearestWallU(const RoomPoint& r) {
+    if (std::fabs(r.p.z) >= std::fabs(r.p.x)) return r.p.z < 0 ? r.p.x : -r.p.x;
+    return r.p.x > 0 ? r.p.z : -r.p.z;
+}
+
+// Value noise on a wall that repeats from wall to wall: where two walls meet, one is at
+// u = +1 and the other at u = -1, so a period of 2 in u carries the noise round the corner.
+// `perUnit` lattice cells per unit of u (an integer), `kv` cells per unit of v.
+inline float wallNoise(float u, float v, int perUnit, float kv, uint32_t seed) {
+    return valueNoise((u + 1.0f) * float(perUnit), (v + 1.0f) * kv, seed, 2 * perUnit);
+}
+
 // Fraction of a repeating pattern of period `period` at x, in [0, 1).
 inline float cycle(float x, float period) {
     const float f = x / period;

@@ -66,7 +66,9 @@ float sunlight(Vec3 p) {
 
 Rgb plainWall(float u, float v) {
     if (v < SKIRTING_TOP) return CONCRETE * (0.97f + 0.06f * smoothstep(-1.0f, SKIRTING_TOP, v));
-    return WALL * (0.98f + 0.03f * valueNoise(u * 40.0f, v * 40.0f, 411u));
+    // Faint unevenness of the paint, fading out where the wall meets the ceiling.
+    const float paint = wallNoise(u, v, 40, 40.0f, 411u) - 0.5f;
+    return WALL * (1.0f + 0.03f * paint * smoothstep(0.0f, 0.03f, 1.0f - v));
 }
 
 Rgb frontWall(float u, float v) {
@@ -145,7 +147,7 @@ Rgb teamWall(float u, float v) {
         }
     }
     // A fiddle-leaf fig in a white pot, in the corner by the windows.
-    const float pu = u + 0.86f;
+    const float pu = u + 0.78f;
     const float pot = band(pu, -0.07f + 0.02f * (-0.95f - v) * -1.0f,
                            0.07f - 0.02f * (-0.95f - v) * -1.0f, 0.003f) *
                       band(v, -0.95f, -0.72f, 0.003f);
@@ -274,20 +276,21 @@ Rgb doorWall(float u, float v) {
             std::pow(std::fabs(pu) / 0.1f, 4.0f) + std::pow(std::fabs(pv) / 0.08f, 4.0f));
         c = mix(c, cushions[i] * (0.85f + 0.2f * smoothstep(-0.08f, 0.08f, pv)), pillow);
     }
-    // Shadow under the bench.
-    c = c * (1.0f - 0.25f * box2(u, v, -0.78f, 0.33f, -1.0f, -0.7f, 0.03f) * (1.0f - legs));
     return c;
 }
 
 Rgb floorColour(const RoomPoint& r) {
     const float x = r.p.x, z = r.p.z;
     // Polished concrete in large slabs.
-    Rgb c = CONCRETE * (0.94f + 0.1f * fbm(x * 6.0f, z * 6.0f, 451u, 2));
+    // Its mottling fades out under the skirting, which is the same grey.
+    const float mottle = fbm(x * 6.0f, z * 6.0f, 451u, 2) - 0.5f;
+    Rgb c = CONCRETE * (0.97f + 0.1f * mottle * smoothstep(0.0f, 0.03f, floorEdgeDistance(r)));
     const float seams = band(cycle(x, 0.5f), -0.004f, 0.004f, 0.002f) +
                         band(cycle(x, 0.5f), 0.996f, 1.004f, 0.002f) +
                         band(cycle(z, 0.5f), -0.004f, 0.004f, 0.002f) +
                         band(cycle(z, 0.5f), 0.996f, 1.004f, 0.002f);
-    c = c * (1.0f - 0.12f * clamp01(seams));
+    // The outermost joints lie under the skirting.
+    c = c * (1.0f - 0.12f * clamp01(seams) * smoothstep(0.0f, 0.02f, floorEdgeDistance(r)));
     // A rug of bold stripes and blocks, with a plain border.
     const float rug = box2(x, z, -0.6f, 0.6f, -0.45f, 0.45f, 0.004f);
     if (rug > 0.0f) {
@@ -316,7 +319,9 @@ Rgb floorColour(const RoomPoint& r) {
 
 Rgb ceilingColour(const RoomPoint& r) {
     const float x = r.p.x, z = r.p.z;
-    Rgb c = rgb8(244, 244, 242);
+    // Painted like the walls, so that walls and ceiling meet without a line.
+    const float paint = valueNoise(x * 40.0f, z * 40.0f, 412u) - 0.5f;
+    Rgb c = WALL * (1.0f + 0.03f * paint * smoothstep(0.0f, 0.03f, floorEdgeDistance(r)));
     // A three by three grid of light panels, each with a faint glow around it.
     const float px = x - 0.6f * std::round(x / 0.6f), pz = z - 0.6f * std::round(z / 0.6f);
     if (std::fabs(x) < 0.9f && std::fabs(z) < 0.9f) {
@@ -355,6 +360,10 @@ Rgb teamColour(Vec3 point) {
             c = ceilingColour(r);
             break;
     }
+    // The bench's shadow on the wall behind it and on the floor below.
+    const float benchShadow = band(r.p.x, -0.33f, 0.78f, 0.03f) * smoothstep(0.86f, 0.97f, r.p.z) *
+                              smoothstep(-0.68f, -0.75f, r.p.y);
+    c = c * (1.0f - 0.25f * benchShadow);
     const float sun = sunlight(r.p);
     const float height = 0.9f + 0.1f * (r.p.y + 1.0f) * 0.5f;
     return c * (height * cornerShade(r, 0.18f, 0.1f)) + rgb8(255, 244, 220) * (0.12f * sun);
