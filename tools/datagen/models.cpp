@@ -68,7 +68,7 @@ bool writeModels(const std::string& dataDir) {
     // apart from the white and dark grey squares. The white one is written run-length
     // encoded and the black one uncompressed, so models use both kinds of file.
     const Stone ivory{{238, 226, 196}, {160, 146, 128}, 14.0f, 1234u};
-    const Stone ebony{{52, 36, 28}, {128, 88, 62}, 10.0f, 4321u};
+    const Stone ebony{{46, 33, 27}, {112, 84, 66}, 9.0f, 4321u};
     ok = writeTga(dataDir + "/marble-white.tga", marble(ivory, 256), true) && ok;
     ok = writeTga(dataDir + "/marble-black.tga", marble(ebony, 256), false) && ok;
 

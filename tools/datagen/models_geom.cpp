@@ -290,20 +290,46 @@ Mesh extrude(const Outline& outline, const ExtrudeOptions& o) {
     }
     const int K = o.roundSteps;
     const int S = 2 * (K + 1);  // points across the section, from the -z cap to the +z cap
+    // Outline of each rounding band k (0 = the wall, K = the flat side), moved inwards.
+    std::vector<std::vector<std::array<float, 2>>> ring(size_t(K) + 1,
+                                                        std::vector<std::array<float, 2>>(n));
+    for (int k = 0; k <= K; ++k) {
+        const float in = o.round * (1.0f - std::cos(0.5f * PI * float(k) / float(K)));
+        auto& r = ring[size_t(k)];
+        for (size_t i = 0; i < n; ++i) {
+            const auto& pn = en[(i + n - 1) % n];
+            const auto& nn = en[i];
+            float vx = pn[0] + nn[0], vy = pn[1] + nn[1];
+            const float l = std::hypot(vx, vy);
+            vx /= l, vy /= l;
+            const float miter = 1.0f / std::max(0.5f, vx * nn[0] + vy * nn[1]);
+            r[i] = {pts[i][0] - vx * in * miter, pts[i][1] - vy * in * miter};
+        }
+        // Where a convex bend is tighter than the offset, the moved outline folds back on
+        // itself and the flat side would get inverted slivers. Collapse every edge that
+        // runs against its outline edge until none is left.
+        for (size_t pass = 0; pass < n; ++pass) {
+            bool changed = false;
+            for (size_t i = 0; i < n; ++i) {
+                const size_t j = (i + 1) % n;
+                const float dx = r[j][0] - r[i][0], dy = r[j][1] - r[i][1];
+                const float ex = pts[j][0] - pts[i][0], ey = pts[j][1] - pts[i][1];
+                if (dx * ex + dy * ey < 0) {
+                    const std::array<float, 2> mid = {0.5f * (r[i][0] + r[j][0]),
+                                                      0.5f * (r[i][1] + r[j][1])};
+                    r[i] = r[j] = mid;
+                    changed = true;
+                }
+            }
+            if (!changed) break;
+        }
+    }
     auto sectionPoint = [&](size_t i, int s) {
-        const auto& pn = en[(i + n - 1) % n];
-        const auto& nn = en[i];
-        float vx = pn[0] + nn[0], vy = pn[1] + nn[1];
-        const float l = std::hypot(vx, vy);
-        vx /= l, vy /= l;
-        const float miter = 1.0f / std::max(0.5f, vx * nn[0] + vy * nn[1]);
         const int k = s <= K ? K - s : s - (K + 1);
         const float side = s <= K ? -1.0f : 1.0f;
         const float a = 0.5f * PI * float(k) / float(K);
-        const float in = o.round * (1.0f - std::cos(a)) * miter;
-        const float x = pts[i][0] - vx * in, y = pts[i][1] - vy * in;
-        const float z = side * (width(x, y) + o.round * std::sin(a));
-        return Vec3(x, y, z);
+        const float x = ring[size_t(k)][i][0], y = ring[size_t(k)][i][1];
+        return Vec3(x, y, side * (width(x, y) + o.round * std::sin(a)));
     };
     auto uvOf = [&](const Vec3& p, float& u, float& v) {
         u = (p.x + 0.7f * p.z) / o.texScale;
@@ -330,17 +356,23 @@ Mesh extrude(const Outline& outline, const ExtrudeOptions& o) {
         const int a = after[i], b = before[(i + 1) % n];
         for (int s = 0; s + 1 < S; ++s) m.quad(a + s, b + s, b + s + 1, a + s + 1);
     }
-    // Caps from the innermost rings, which lie in one plane on each side.
-    std::vector<std::array<float, 2>> inset(n);
+    // Caps from the innermost rings, which lie in one plane on each side. Points that a
+    // collapsed fold left on top of each other enter the triangulation once.
+    std::vector<size_t> corner;
     for (size_t i = 0; i < n; ++i) {
-        const Vec3& p = m.verts[size_t(after[i] + S - 1)].p;
-        inset[i] = {p.x, p.y};
+        const auto& p = ring[size_t(K)][i];
+        const auto& q = ring[size_t(K)][corner.empty() ? (i + n - 1) % n : corner.back()];
+        if (corner.empty() || p != q) corner.push_back(i);
     }
+    while (corner.size() > 1 && ring[size_t(K)][corner.back()] == ring[size_t(K)][corner.front()])
+        corner.pop_back();
+    std::vector<std::array<float, 2>> inset;
+    for (size_t i : corner) inset.push_back(ring[size_t(K)][i]);
     // The flat sides get their own vertices: shared with the rounding, their normals would
     // lean outwards at the rim and shade the long cap triangles in streaks.
     for (int side = 0; side < 2; ++side) {
         const int first = int(m.verts.size());
-        for (size_t i = 0; i < n; ++i) {
+        for (size_t i : corner) {
             const Vertex v = m.verts[size_t(after[i] + (side ? S - 1 : 0))];
             m.add(v.p, v.u, v.v);
         }

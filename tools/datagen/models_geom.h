@@ -54,7 +54,7 @@ using Profile = std::vector<ProfilePoint>;
 
 // Rounds the runs between sharp points by corner cutting and then drops points that lie
 // within `tolerance` of the curve, so that curved parts get many rings and straight parts few.
-Profile smoothProfile(const Profile& control, int iterations = 2, float tolerance = 0.0015f);
+Profile smoothProfile(const Profile& control, int iterations = 2, float tolerance = 0.003f);
 // Appends points of a circular arc (centre cr, cy) from angle a0 to a1 in degrees,
 // measured from the downward direction towards +r.
 void addArc(Profile& p, float cr, float cy, float radius, float a0, float a1, int steps);

@@ -11,7 +11,7 @@ namespace {
 
 constexpr float PI = 3.14159265358979f;
 constexpr float TEX = 0.9f;  // model units per texture repeat
-constexpr int SEGMENTS = 32;
+constexpr int SEGMENTS = 24;
 
 // The foot every piece stands on: a flat bottom, a short upright rim, a rounded plinth,
 // a cove and a bead, ending on the bead's inner side at y = 0.255.
@@ -54,8 +54,9 @@ void flatQuad(Mesh& m, Vec3 a, Vec3 b, Vec3 c, Vec3 d, const Vec3& outward) {
 
 // A closed block of a ring: radii r0 < r1, heights y0 < y1, segments j0 .. j0 + count of
 // a circle divided into n. The curved faces use the same corners and texture mapping as a
-// revolved profile with n segments, so the block continues the wall it stands on.
-Mesh ringBlock(float r0, float r1, float y0, float y1, int j0, int count, int n) {
+// revolved profile with n segments, so the block continues the wall it stands on; v0 is
+// the wall's texture v at y0.
+Mesh ringBlock(float r0, float r1, float y0, float y1, int j0, int count, int n, float v0) {
     Mesh m;
     auto at = [&](float r, float y, int j) {
         const float a = 2.0f * PI * float(j) / float(n);
@@ -76,7 +77,7 @@ Mesh ringBlock(float r0, float r1, float y0, float y1, int j0, int count, int n)
             m.quad(a, a + 2, a + 3, a + 1);
         }
     };
-    const float v0 = 3.0f - y0 / TEX, v1 = 3.0f - y1 / TEX;
+    const float v1 = v0 - (y1 - y0) / TEX;
     strip(r1, y0, r1, y1, v0, v1);                    // outside
     strip(r0, y1, r0, y0, v1, v0);                    // inside
     strip(r1, y1, r0, y1, v1, v1 - (r1 - r0) / TEX);  // top
@@ -111,7 +112,7 @@ std::vector<Mesh> buildPawn() {
 }
 
 std::vector<Mesh> buildRook() {
-    const int n = 48;  // 6 merlons of 5 segments and 6 gaps of 3
+    const int n = 36;  // 6 merlons of 4 segments and 6 gaps of 2
     const float rOut = 0.38f, rIn = 0.27f, yTop = 1.32f, yMerlon = 1.50f, yFloor = 1.22f;
     Profile p = foot(0.57f);
     append(p, {{0.30f, 0.29f},
@@ -130,8 +131,16 @@ std::vector<Mesh> buildRook() {
                {rIn, yFloor, true},
                {0.0f, yFloor}});
     std::vector<Mesh> meshes{named(turned(p, n), "body")};
+    // The merlons continue the wall's texture: find v where the wall reaches the top.
+    const Profile wall = smoothProfile(p);
+    float arc = 0.0f;
+    for (size_t i = 1; i < wall.size(); ++i) {
+        arc += std::hypot(wall[i].r - wall[i - 1].r, wall[i].y - wall[i - 1].y);
+        if (wall[i].r == rOut && wall[i].y == yTop) break;
+    }
     Mesh crown;
-    for (int k = 0; k < 6; ++k) crown.append(ringBlock(rIn, rOut, yTop, yMerlon, k * 8, 5, n));
+    for (int k = 0; k < 6; ++k)
+        crown.append(ringBlock(rIn, rOut, yTop, yMerlon, k * 6, 4, n, 3.0f - arc / TEX));
     meshes.push_back(named(crown, "battlements"));
     return meshes;
 }
@@ -172,7 +181,7 @@ std::vector<Mesh> buildBishop(int facing) {
     bridge = clipConvex(bridge, depth, -0.05f, TEX);
     cut.append(bridge);
 
-    Mesh knob = sphere(Vec3(0, 1.93f, 0), 0.065f, 24, 10, TEX);
+    Mesh knob = sphere(Vec3(0, 1.93f, 0), 0.065f, 16, 8, TEX);
     std::vector<Mesh> meshes{named(body, "body"), named(cut, "mitre"), named(knob, "knob")};
     if (facing < 0)
         for (auto& m : meshes) m = transformed(m, rotationY(180.0f), Vec3());
@@ -215,14 +224,14 @@ std::vector<Mesh> buildQueen() {
     o.segments = SEGMENTS;
     o.texScale = TEX;
     o.vStart = 3.0f;
-    o.lift = {peak, 0.4f * peak, 0.0f, 0.4f * peak};
+    o.lift = {peak, 0.15f * peak, 0.15f * peak};  // one point every three segments
     std::vector<Mesh> meshes{named(revolve(smoothProfile(p), o), "body")};
     Mesh balls;
     for (int k = 0; k < 8; ++k) {
         const float a = 2.0f * PI * float(k) / 8.0f;
         const float r = 0.29f;
         balls.append(sphere(Vec3(r * std::cos(a), yRim + peak + 0.03f, -r * std::sin(a)), 0.045f,
-                            16, 8, TEX));
+                            12, 6, TEX));
     }
     meshes.push_back(named(balls, "coronet"));
     return meshes;
@@ -237,7 +246,7 @@ std::vector<Mesh> buildKing() {
                {0.30f, 2.12f}, {0.31f, 2.16f, true}, {0.27f, 2.16f, true}, {0.26f, 2.12f, true},
                {0.22f, 2.17f}, {0.15f, 2.25f},       {0.08f, 2.29f},       {0.0f, 2.30f}});
     std::vector<Mesh> meshes{named(turned(p), "body")};
-    Mesh cross = sphere(Vec3(0, 2.31f, 0), 0.07f, 24, 10, TEX);
+    Mesh cross = sphere(Vec3(0, 2.31f, 0), 0.07f, 16, 8, TEX);
     cross.append(box(Vec3(-0.045f, 2.30f, -0.035f), Vec3(0.045f, 2.70f, 0.035f), TEX));
     cross.append(box(Vec3(-0.15f, 2.49f, -0.035f), Vec3(0.15f, 2.575f, 0.035f), TEX));
     meshes.push_back(named(cross, "cross"));
@@ -269,7 +278,7 @@ std::vector<Mesh> buildKnight(int facing) {
     eo.round = 0.07f;
     eo.roundSteps = 3;
     eo.texScale = TEX;
-    Mesh headMesh = extrude(splineOutline(head, 5), eo);
+    Mesh headMesh = extrude(splineOutline(head, 4), eo);
     auto side = [&](float x, float y) { return eo.w0 + eo.wx * x + eo.wy * y + eo.round; };
 
     // Mane: a strip along the crest of the neck, standing out behind it in tufts.
@@ -296,9 +305,9 @@ std::vector<Mesh> buildKnight(int facing) {
     mo.round = 0.025f;
     mo.roundSteps = 2;
     mo.texScale = TEX;
-    Mesh maneMesh = extrude(splineOutline(mane, 4), mo);
+    Mesh maneMesh = extrude(splineOutline(mane, 3), mo);
 
-    // Ears, eyes, cheeks and nostrils on both sides.
+    // Ears, eyes and nostrils on both sides.
     Mesh details;
     Profile ear{{0.0f, 0.0f, true}, {0.055f, 0.0f, true}, {0.055f, 0.03f},
                 {0.042f, 0.10f},    {0.02f, 0.165f},      {0.0f, 0.19f}};
@@ -310,13 +319,10 @@ std::vector<Mesh> buildKnight(int facing) {
         const auto tilt = compose(rotationX(s * 10.0f), rotationZ(-15.0f));
         details.append(transformed(earMesh, compose(tilt, scaling(1.0f, 1.0f, 0.65f)),
                                    Vec3(0.03f, 1.49f, s * 0.085f)));
-        const Mesh eye = sphere(Vec3(), 0.06f, 16, 8, TEX);
+        const Mesh eye = sphere(Vec3(), 0.06f, 12, 6, TEX);
         details.append(transformed(eye, scaling(1.1f, 0.8f, 0.55f),
                                    Vec3(0.19f, 1.38f, s * (side(0.19f, 1.38f) - 0.01f))));
-        const Mesh cheek = sphere(Vec3(), 0.15f, 24, 10, TEX);
-        details.append(transformed(cheek, scaling(1.0f, 0.9f, 0.3f),
-                                   Vec3(0.25f, 1.06f, s * (side(0.25f, 1.06f) - 0.015f))));
-        const Mesh nostril = sphere(Vec3(), 0.04f, 12, 6, TEX);
+        const Mesh nostril = sphere(Vec3(), 0.04f, 10, 5, TEX);
         details.append(transformed(nostril, scaling(1.0f, 0.8f, 0.5f),
                                    Vec3(0.50f, 1.06f, s * (side(0.50f, 1.06f) - 0.008f))));
     }
