@@ -166,14 +166,16 @@ Rgb meadow(float gx, float gz, float dist) {
     const float path = band(wind, 0.25f, 0.28f, 0.006f) * (1.0f - cover);
     c = mix(c, rgb8(196, 180, 146), path * 0.9f);
 
-    // A small tarn reflecting the sky.
+    // A small tarn: deep blue in the middle, green-brown in the shallows, a pale stony rim.
     float shore = std::hypot(gx + 0.58f, gz - 0.45f);
     if (shore < 0.25f) shore += 0.08f * (fbm(gx * 4.0f, gz * 4.0f, 56u, 2) - 0.5f);
-    const float lake = smoothstep(0.20f, 0.185f, shore);
+    c = mix(c, rgb8(170, 164, 140), band(shore, 0.19f, 0.205f, 0.004f) * 0.8f);
+    const float lake = smoothstep(0.195f, 0.188f, shore);
     if (lake > 0.0f) {
-        const float ripple = fbm(gx * 30.0f, gz * 8.0f, 57u, 2);
-        Rgb water = mix(rgb8(52, 100, 146), rgb8(118, 164, 204), ripple);
-        water = mix(water, rgb8(70, 60, 44), smoothstep(0.17f, 0.2f, shore) * 0.6f);
+        const float ripple = valueNoise(gx * 90.0f, gz * 25.0f, 57u);
+        Rgb water = mix(rgb8(28, 70, 112), rgb8(74, 120, 118), smoothstep(0.08f, 0.19f, shore));
+        // Sky light on the small waves.
+        water = water + rgb8(150, 180, 210) * (0.18f * smoothstep(0.55f, 0.9f, ripple));
         c = mix(c, water, lake);
     }
 

@@ -543,7 +543,7 @@ Rgb ceilingColour(const RoomPoint& r) {
     const float edge = floorEdgeDistance(r);
     // The plaster's unevenness fades out into the cornice, which matches the walls' one.
     const float plaster = valueNoise(x * 30.0f, z * 30.0f, 341u) - 0.5f;
-    Rgb c = rgb8(236, 228, 214) * (1.0f + 0.05f * plaster * smoothstep(0.0f, 0.05f, edge));
+    Rgb c = rgb8(236, 228, 214) * (1.0f + 0.025f * plaster * smoothstep(0.0f, 0.05f, edge));
     const float k = clamp01(edge / 0.07f);
     c = c * (0.9f + 0.1f * std::cos(k * 3.0f * 2.0f * PI * 0.5f) * (1.0f - k) + 0.1f * k);
     const float rr = std::sqrt(x * x + z * z);
