@@ -2,8 +2,24 @@
 #include "gl_context.h"
 
 #include <GL/glut.h>
+#include <cstring>
+#include <dlfcn.h>
+#include <link.h>
 
 namespace testsupport {
+
+namespace {
+
+// The GL driver is unloaded when the connection closes at exit, before the leak checker
+// runs; its allocations would then be reported from an unknown module that no suppression
+// can name. Pinning the driver keeps its name on the report, where the suppressions apply.
+int pinDriver(dl_phdr_info* info, size_t, void*) {
+    if (info->dlpi_name != nullptr && std::strstr(info->dlpi_name, "/dri/") != nullptr)
+        dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+    return 0;
+}
+
+}  // namespace
 
 void ensureGLContext() {
     static int window = 0;
@@ -16,6 +32,7 @@ void ensureGLContext() {
         glutInitWindowSize(64, 64);
         window = glutCreateWindow("test");
         glutHideWindow();
+        dl_iterate_phdr(pinDriver, nullptr);
     }
     glutSetWindow(window);
 }
