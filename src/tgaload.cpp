@@ -47,14 +47,6 @@ long remainingBytes(FILE* file) {
     return end < here ? 0 : end - here;
 }
 
-// A power-of-two picture the GL takes at its own size.
-bool fitsTextureAsIs(int width, int height) {
-    GLint maxSize = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &maxSize);
-    auto powerOfTwo = [](int v) { return v > 0 && (v & (v - 1)) == 0; };
-    return powerOfTwo(width) && powerOfTwo(height) && width <= maxSize && height <= maxSize;
-}
-
 void swapRedBlue(image_t* p) {
     const int c = p->info.components;
     for (int i = 0; i + c <= p->info.bytes; i += c) {
@@ -294,15 +286,9 @@ void tgaUploadImage(image_t* p, tgaFLAG mode) {
     if (mode & tgaNO_MIPMAP) {
         glTexImage2D(GL_TEXTURE_2D, 0, GLint(internal), p->info.width, p->info.height, 0, format,
                      GL_UNSIGNED_BYTE, p->data);
-    } else if (fitsTextureAsIs(p->info.width, p->info.height)) {
-        // The same full chain of box-filtered levels that gluBuild2DMipmaps makes, but built
-        // by the GL itself: several times faster for the large skybox pictures.
-        glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_TRUE);
-        glTexImage2D(GL_TEXTURE_2D, 0, GLint(internal), p->info.width, p->info.height, 0, format,
-                     GL_UNSIGNED_BYTE, p->data);
-        glTexParameteri(GL_TEXTURE_2D, GL_GENERATE_MIPMAP, GL_FALSE);
     } else {
-        // Other sizes are scaled to a power of two on the way.
+        // Also scales pictures whose sides are not powers of two. (Measured: faster here
+        // than having the GL build the levels, whose first use compiles a shader.)
         gluBuild2DMipmaps(GL_TEXTURE_2D, GLint(internal), p->info.width, p->info.height, format,
                           GL_UNSIGNED_BYTE, p->data);
     }
