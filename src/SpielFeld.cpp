@@ -183,6 +183,8 @@ void SpielFeld::loadModels(GLuint*& table, const char* const files[6]) {
         if (k == 0) table[1] = table[0];
     }
     printf("done.\n");
+    // Progress should be visible at once even when the output goes to a pipe.
+    fflush(stdout);
 }
 
 void SpielFeld::aufstellen() {
@@ -482,8 +484,10 @@ int SpielFeld::bewegen(int vonX, int vonY, int nachX, int nachY, bool isAI) {
     from.unsetSpielFigur();
     to.setSpielFigur(mover);
 
-    if (!isAI)
+    if (!isAI) {
         printf("%s: %d %d - %d %d\n", istdran == 1 ? "White" : "Black", vonY, vonX, nachY, nachX);
+        fflush(stdout);
+    }
 
     if (!animations) myAni->finishMove();
     return istdran;
