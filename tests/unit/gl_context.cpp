@@ -5,6 +5,9 @@
 #include <cstring>
 #include <dlfcn.h>
 #include <link.h>
+#if defined(__SANITIZE_ADDRESS__)
+#include <sanitizer/lsan_interface.h>
+#endif
 
 namespace testsupport {
 
@@ -27,12 +30,20 @@ void ensureGLContext() {
         int argc = 1;
         char arg0[] = "test";
         char* argv[] = {arg0, nullptr};
+#if defined(__SANITIZE_ADDRESS__)
+        // What the software renderer keeps from making the context is its own; part of it
+        // is reached from code it compiled at run time, which has no module to suppress by.
+        __lsan_disable();
+#endif
         glutInit(&argc, argv);
         glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
         glutInitWindowSize(64, 64);
         window = glutCreateWindow("test");
         glutHideWindow();
         dl_iterate_phdr(pinDriver, nullptr);
+#if defined(__SANITIZE_ADDRESS__)
+        __lsan_enable();
+#endif
     }
     glutSetWindow(window);
 }

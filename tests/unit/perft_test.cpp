@@ -12,25 +12,12 @@
 
 #include "SpielFeld.h"
 #include "gl_context.h"
-#if defined(__SANITIZE_ADDRESS__)
-#include <sanitizer/lsan_interface.h>
-#endif
 #include "perft.h"
 
 namespace {
 
-// The hidden test window. Mesa's software renderer keeps a few blocks from creating the
-// context that the leak checker cannot attribute (their stack ends in code without a
-// module), so they cannot be suppressed by name; what the driver allocates while the
-// window is made is its own.
 void openWindow() {
-#if defined(__SANITIZE_ADDRESS__)
-    __lsan_disable();
     testsupport::ensureGLContext();
-    __lsan_enable();
-#else
-    testsupport::ensureGLContext();
-#endif
 }
 
 // --- A straightforward model of the rules --------------------------------------------
