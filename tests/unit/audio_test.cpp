@@ -146,16 +146,16 @@ TEST(AudioTest, PlaySongLoadsTheFixedTrackWhateverTheIndex) {
 // The hook only marks the track; it stays loaded until the owner releases it.
 TEST(AudioTest, PlaybackRunsToTheEndAndTheOwnerReleasesTheTrack) {
     const ChildRun run = runInChild("dummy", [] {
-        SDL_AudioSpec spec;
+        SDL_AudioSpec wav;
         Uint8* samples = nullptr;
         Uint32 bytes = 0;
-        if (SDL_LoadWAV(TRACK, &spec, &samples, &bytes) == nullptr) {
+        if (SDL_LoadWAV(TRACK, &wav, &samples, &bytes) == nullptr) {
             std::printf("track unreadable: %s\n", SDL_GetError());
             return;
         }
         SDL_FreeWAV(samples);
         const double seconds =
-            bytes / static_cast<double>(spec.freq * spec.channels * (spec.format & 0xFF) / 8);
+            bytes / static_cast<double>(wav.freq * wav.channels * (wav.format & 0xFF) / 8);
 
         Audio audio(44100, 1024);
         audio.playSong(0);
@@ -214,15 +214,15 @@ TEST(AudioTest, MissingTrackPlaysNothingSilently) {
 // The generated tune: readable by SDL's own WAV reader, of a sensible length, audible
 // throughout and not clipped.
 TEST(AudioTest, GeneratedTrackIsAShortAudibleTune) {
-    SDL_AudioSpec spec;
+    SDL_AudioSpec wav;
     Uint8* samples = nullptr;
     Uint32 bytes = 0;
-    ASSERT_NE(SDL_LoadWAV(TRACK, &spec, &samples, &bytes), nullptr) << SDL_GetError();
-    ASSERT_EQ(spec.format, AUDIO_S16LSB);
+    ASSERT_NE(SDL_LoadWAV(TRACK, &wav, &samples, &bytes), nullptr) << SDL_GetError();
+    ASSERT_EQ(wav.format, AUDIO_S16LSB);
     const size_t count = bytes / 2;
     const Sint16* pcm = reinterpret_cast<const Sint16*>(samples);
-    const size_t frames = count / spec.channels;
-    const double seconds = static_cast<double>(frames) / spec.freq;
+    const size_t frames = count / wav.channels;
+    const double seconds = static_cast<double>(frames) / wav.freq;
     EXPECT_GE(seconds, 8.0);
     EXPECT_LE(seconds, 15.0);
 
@@ -232,11 +232,11 @@ TEST(AudioTest, GeneratedTrackIsAShortAudibleTune) {
     EXPECT_LT(peak, 32767);
 
     // No stretch of silence before the final fade: every quarter second carries sound.
-    const size_t window = static_cast<size_t>(spec.freq / 4) * spec.channels;
+    const size_t window = static_cast<size_t>(wav.freq / 4) * wav.channels;
     for (size_t from = 0; from + window <= count - 2 * window; from += window) {
         double energy = 0.0;
         for (size_t n = from; n < from + window; ++n) energy += double(pcm[n]) * pcm[n];
-        EXPECT_GT(std::sqrt(energy / window), 300.0) << "quiet at " << from / spec.channels;
+        EXPECT_GT(std::sqrt(energy / window), 300.0) << "quiet at " << from / wav.channels;
     }
     SDL_FreeWAV(samples);
 }
