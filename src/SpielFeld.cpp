@@ -202,6 +202,10 @@ void SpielFeld::aufstellen() {
     printf("Loading black models...\n");
     loadModels(modelsBlack, blackFiles);
 
+    placeArmies();
+}
+
+void SpielFeld::placeArmies() {
     for (int x = 0; x < MAX_X; ++x)
         for (int y = 0; y < MAX_Y; ++y) {
             mySpielData[x][y].setXY(x, y);
@@ -215,21 +219,25 @@ void SpielFeld::aufstellen() {
                 const int id = aufstellung[ay][ax][0];
                 const int typ = aufstellung[ay][ax][1];
                 if (id == NO_PIECE) continue;
-                SpielFigur& f = meineFiguren[p][id];
-                const int x = 8 * p + ax;
-                f.setTyp(typ);
-                f.setSpieler(p);
-                f.setPos(x, ay);
-                f.fposX = static_cast<float>(x);
-                f.fposY = static_cast<float>(ay);
-                f.fposH = 0;
-                f.setGeschlagen(false);
-                f.virgin = true;
-                f.setID(id);
-                f.setModel(&models[typ]);
-                mySpielData[x][ay].setSpielFigur(&f);
+                SpielFigur& f = placePiece(p, id, typ, 8 * p + ax, ay, true);
+                f.setModel(models != nullptr ? &models[typ] : nullptr);
             }
     }
+}
+
+SpielFigur& SpielFeld::placePiece(int player, int id, int typ, int x, int y, bool virgin) {
+    SpielFigur& f = meineFiguren[player][id];
+    f.setTyp(typ);
+    f.setSpieler(player);
+    f.setID(id);
+    f.setPos(x, y);
+    f.fposX = static_cast<float>(x);
+    f.fposY = static_cast<float>(y);
+    f.fposH = 0;
+    f.setGeschlagen(false);
+    f.virgin = virgin;
+    mySpielData[x][y].setSpielFigur(&f);
+    return f;
 }
 
 // --- Marking -------------------------------------------------------------------------

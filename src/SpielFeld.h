@@ -32,6 +32,13 @@ public:
     // A new game: loads the piece models (needs a current GL context) and places both
     // armies; White moves first.
     void aufstellen();
+    // The placing part of a new game, without models or animation: every square emptied,
+    // both armies on their starting squares. Pieces take their models from the colour
+    // tables once those are loaded.
+    void placeArmies();
+    // Puts piece [player][id] as type typ on the free square (x, y): owner, square, drawn
+    // position, not captured.
+    SpielFigur& placePiece(int player, int id, int typ, int x, int y, bool virgin);
 
     // The marking operations fill all 16 x 8 cells of the caller's table [x][y]. The first
     // three need a piece on (X, Y).

@@ -54,23 +54,5 @@ std::uint64_t perft(SpielFeld* board, int depth) {
 
 void perftStartingPosition(SpielFeld* board) {
     board->istdran = 0;
-    SpielFigur** figuren = board->getMeineFiguren();
-    for (int p = 0; p < MAX_SPIELER; ++p)
-        for (int ax = 0; ax < 8; ++ax)
-            for (int ay = 0; ay < 8; ++ay) {
-                const int id = aufstellung[ay][ax][0];
-                if (id == ANZ_FIGUREN) continue;
-                SpielFigur& f = figuren[p][id];
-                const int x = 8 * p + ax;
-                f.setTyp(aufstellung[ay][ax][1]);
-                f.setSpieler(p);
-                f.setID(id);
-                f.setPos(x, ay);
-                f.fposX = static_cast<float>(x);
-                f.fposY = static_cast<float>(ay);
-                f.fposH = 0;
-                f.setGeschlagen(false);
-                f.virgin = true;
-                board->mySpielData[x][ay].setSpielFigur(&f);
-            }
+    board->placeArmies();
 }

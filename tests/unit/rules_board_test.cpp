@@ -46,18 +46,7 @@ Squares allesFor(SpielFeld& b, int x, int y) {
 
 // Puts piece [player][id] of type typ on (x, y) of a board built without set-up.
 SpielFigur& place(SpielFeld& b, int player, int id, int typ, int x, int y, bool virgin = false) {
-    SpielFigur& f = b.getMeineFiguren()[player][id];
-    f.setTyp(typ);
-    f.setSpieler(player);
-    f.setID(id);
-    f.setPos(x, y);
-    f.fposX = static_cast<float>(x);
-    f.fposY = static_cast<float>(y);
-    f.fposH = 0;
-    f.setGeschlagen(false);
-    f.virgin = virgin;
-    b.mySpielData[x][y].setSpielFigur(&f);
-    return f;
+    return b.placePiece(player, id, typ, x, y, virgin);
 }
 
 std::string printed(SpielFeld& b) {
