@@ -1,0 +1,116 @@
+// The sky box and the lights shared by all worlds.
+#include "skybox.h"
+
+#include "tgaload.h"
+
+namespace {
+
+struct Corner {
+    GLfloat s, t, x, y, z;
+};
+
+// The faces in drawing order, before the scale of 20. Each lies at distance 1 and reaches 1.01
+// along the other axes, so neighbours overlap and no seam opens at the edges. All are wound
+// counter-clockwise seen from inside, because the game view culls back faces; on the sides
+// the upper edge has t = 0, where the texture loader puts a picture's top row.
+const Corner FACES[6][4] = {
+    {{1, 1, -1.01f, 1, -1.01f},
+     {1, 0, 1.01f, 1, -1.01f},
+     {0, 0, 1.01f, 1, 1.01f},
+     {0, 1, -1.01f, 1, 1.01f}},  // top
+    {{0, 0, -1.01f, -1, 1.01f},
+     {0, 1, 1.01f, -1, 1.01f},
+     {1, 1, 1.01f, -1, -1.01f},
+     {1, 0, -1.01f, -1, -1.01f}},  // bottom
+    {{0, 1, -1.01f, -1.01f, -1},
+     {1, 1, 1.01f, -1.01f, -1},
+     {1, 0, 1.01f, 1.01f, -1},
+     {0, 0, -1.01f, 1.01f, -1}},  // z = -1
+    {{1, 0, -1, 1.01f, -1.01f},
+     {0, 0, -1, 1.01f, 1.01f},
+     {0, 1, -1, -1.01f, 1.01f},
+     {1, 1, -1, -1.01f, -1.01f}},  // x = -1
+    {{0, 1, 1, -1.01f, -1.01f},
+     {1, 1, 1, -1.01f, 1.01f},
+     {1, 0, 1, 1.01f, 1.01f},
+     {0, 0, 1, 1.01f, -1.01f}},  // x = +1
+    {{1, 0, -1.01f, 1.01f, 1},
+     {0, 0, 1.01f, 1.01f, 1},
+     {0, 1, 1.01f, -1.01f, 1},
+     {1, 1, -1.01f, -1.01f, 1}},  // z = +1
+};
+
+const GLuint FIRST_FACE_NAME = 11;
+const GLfloat SCALE = 20;
+
+const GLfloat LIGHT_POS1[4] = {-5, 2.5f, 1, 1};
+const GLfloat LIGHT_POS2[4] = {1, 4, 10.5f, 1};
+
+GLuint load(const char* file) {
+    return tgaLoadAndBind(const_cast<char*>(file), tgaFREE_DATA);
+}
+
+void setGrey(GLfloat colour[4], GLfloat level) {
+    colour[0] = colour[1] = colour[2] = level;
+    colour[3] = 1;
+}
+
+void copy4(GLfloat to[4], const GLfloat from[4]) {
+    for (int i = 0; i < 4; ++i) to[i] = from[i];
+}
+
+}  // namespace
+
+void skyboxLoad(const SkyboxFiles& files, GLuint& skyMap, GLuint& seaMap, GLuint& skyLeftMap,
+                GLuint& skyRightMap, GLuint& skyFrontMap, GLuint& skyBackMap) {
+    skyMap = load(files.sky);
+    seaMap = load(files.sea);
+    skyLeftMap = load(files.left);
+    skyRightMap = load(files.right);
+    skyFrontMap = load(files.front);
+    skyBackMap = load(files.back);
+}
+
+void skyboxDraw(unsigned int mode, GLuint skyMap, GLuint seaMap, GLuint skyLeftMap,
+                GLuint skyRightMap, GLuint skyFrontMap, GLuint skyBackMap) {
+    const GLuint textures[6] = {skyMap, seaMap, skyFrontMap, skyRightMap, skyLeftMap, skyBackMap};
+    const bool select = mode == GL_SELECT;
+    glDisable(GL_LIGHTING);
+    glPushMatrix();
+    glScalef(SCALE, SCALE, SCALE);
+    for (int f = 0; f < 6; ++f) {
+        if (select) glPushName(FIRST_FACE_NAME + f);
+        glBindTexture(GL_TEXTURE_2D, textures[f]);
+        glBegin(GL_QUADS);
+        for (const Corner& c : FACES[f]) {
+            glTexCoord2f(c.s, c.t);
+            glVertex3f(c.x, c.y, c.z);
+        }
+        glEnd();
+        if (select) glPopName();
+    }
+    glPopMatrix();
+    glEnable(GL_LIGHTING);
+}
+
+void skyboxLightValues(GLfloat ambient_light[4], GLfloat source_light[4], GLfloat light_pos1[4],
+                       GLfloat light_pos2[4], GLfloat ambient, GLfloat source) {
+    setGrey(ambient_light, ambient);
+    setGrey(source_light, source);
+    copy4(light_pos1, LIGHT_POS1);
+    copy4(light_pos2, LIGHT_POS2);
+}
+
+void skyboxLights(const GLfloat ambient_light[4], const GLfloat source_light[4],
+                  const GLfloat light_pos1[4], const GLfloat light_pos2[4], bool secondLight) {
+    glEnable(GL_LIGHTING);
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient_light);
+    glLightfv(GL_LIGHT0, GL_DIFFUSE, source_light);
+    glLightfv(GL_LIGHT0, GL_POSITION, light_pos1);
+    glEnable(GL_LIGHT0);
+    if (secondLight) {
+        glLightfv(GL_LIGHT1, GL_DIFFUSE, source_light);
+        glLightfv(GL_LIGHT1, GL_POSITION, light_pos2);
+        glEnable(GL_LIGHT1);
+    }
+}
