@@ -1,0 +1,199 @@
+// The smoke column: births, recycling, fading, growth and drift of its layers.
+#include "FXSmokeTrace.h"
+
+#include <GL/gl.h>
+#include <cstdlib>
+
+#include "gltga.h"
+#include "timing.h"
+
+namespace {
+
+const int DEFAULT_TEXTURES = 3;
+const int DEFAULT_LAYERS = 30;
+const double DEFAULT_LIFETIME = 3.0;
+
+int* newTextureList(int slots) {
+    return new int[slots]();  // zero: no texture
+}
+
+SmokeLayer** newPool(int slots) {
+    return new SmokeLayer*[slots]();
+}
+
+int atLeastZero(int n) {
+    return n < 0 ? 0 : n;
+}
+
+}  // namespace
+
+SmokeLayer::SmokeLayer(Vector3f center, float size, int textureID, float alphaBlend)
+    : center(center),
+      startTime(0),
+      size(size),
+      textureId(textureID),
+      alphaBlend(alphaBlend),
+      blendIn(false) {}
+
+FXSmokeTrace::FXSmokeTrace(Vector3f vCenter)
+    : vCenter(vCenter),
+      vDrift{0, 0, 0},
+      numberOfTextures(DEFAULT_TEXTURES),
+      textureIndex(0),
+      textureId(newTextureList(DEFAULT_TEXTURES)),
+      creationInterval(DEFAULT_LIFETIME / DEFAULT_LAYERS),
+      layerCreationTime(0),
+      numberOfLayers(DEFAULT_LAYERS),
+      numberOfActiveLayers(0),
+      sizeOfStartLayer(1.0f),
+      expandInterval(0.01f),
+      lifeTime(DEFAULT_LIFETIME),
+      startAlphaBlend(0),
+      colorRGB{1, 1, 1},
+      pSmokeLayer(newPool(DEFAULT_LAYERS)),
+      textureSlots(DEFAULT_TEXTURES),
+      layerSlots(DEFAULT_LAYERS) {}
+
+FXSmokeTrace::~FXSmokeTrace() {
+    releaseLayers();
+    delete[] pSmokeLayer;
+    delete[] textureId;
+}
+
+void FXSmokeTrace::releaseLayers() {
+    for (int k = 0; k < layerSlots; ++k) {
+        delete pSmokeLayer[k];
+        pSmokeLayer[k] = nullptr;
+    }
+}
+
+void FXSmokeTrace::setDrift(Vector3f drift) {
+    vDrift = drift;
+}
+
+void FXSmokeTrace::setColor(float r, float g, float b) {
+    colorRGB[0] = r;
+    colorRGB[1] = g;
+    colorRGB[2] = b;
+}
+
+void FXSmokeTrace::setExpand(float expand) {
+    expandInterval = expand;
+}
+
+void FXSmokeTrace::setSize(float size) {
+    sizeOfStartLayer = size;
+}
+
+void FXSmokeTrace::setLifeTime(double millis) {
+    lifeTime = millis;
+}
+
+void FXSmokeTrace::setNumberOfLayers(int layers) {
+    numberOfLayers = layers;
+    if (layers > 0) creationInterval = lifeTime / layers;
+    releaseLayers();
+    delete[] pSmokeLayer;
+    layerSlots = atLeastZero(layers);
+    pSmokeLayer = newPool(layerSlots);
+    numberOfActiveLayers = 0;
+}
+
+void FXSmokeTrace::setNumberOfTextures(int number) {
+    numberOfTextures = number;
+    delete[] textureId;
+    textureSlots = atLeastZero(number);
+    textureId = newTextureList(textureSlots);
+}
+
+bool FXSmokeTrace::addTexture(const char* filename) {
+    if (numberOfTextures < 1) return false;
+    if (textureIndex < 0 || textureIndex >= textureSlots) return false;
+    glTga_t image;
+    const int name = image.GenId();
+    textureId[textureIndex] = name;
+    // A file that cannot be read leaves the name without an image: the sprite then shows
+    // untextured in its colour, which is all a missing sprite can do.
+    if (image.Load(const_cast<char*>(filename), name, 0)) image.Upload(1);
+    ++textureIndex;
+    return true;
+}
+
+SmokeLayer* FXSmokeTrace::newLayer(double now) {
+    // With no textures the layer keeps slot 0, which drawLayer then finds empty.
+    const int texture = numberOfTextures > 0 ? std::rand() % numberOfTextures : 0;
+    SmokeLayer* layer = new SmokeLayer(vCenter, sizeOfStartLayer, texture, 0);
+    layer->startTime = now;
+    layerCreationTime = now;
+    return layer;
+}
+
+void FXSmokeTrace::draw() {
+    // One clock reading per frame, so all layers age alike within it.
+    const double now = tget();
+    const int pool = numberOfLayers < layerSlots ? numberOfLayers : layerSlots;
+    if (numberOfActiveLayers < pool && now > layerCreationTime + creationInterval) {
+        pSmokeLayer[numberOfActiveLayers] = newLayer(now);
+        ++numberOfActiveLayers;
+    }
+    const int active = numberOfActiveLayers < layerSlots ? numberOfActiveLayers : layerSlots;
+    for (int k = 0; k < active; ++k) {
+        SmokeLayer*& layer = pSmokeLayer[k];
+        drawLayer(layer);
+        // Spent means faded in and out again. A newborn layer also has opacity 0, and it must
+        // not be reborn before it is ever seen: at frame times longer than the creation
+        // interval that would hold the first slot at birth for ever and starve the rest.
+        if (layer->blendIn && layer->alphaBlend <= 0 &&
+            now > layerCreationTime + creationInterval) {
+            delete layer;
+            layer = newLayer(now);
+        }
+        updateLayer(layer, now);
+    }
+}
+
+void FXSmokeTrace::drawLayer(SmokeLayer* layer) {
+    const int slot = layer->textureId;
+    const bool filled = slot >= 0 && slot < textureSlots && slot < numberOfTextures;
+    glBindTexture(GL_TEXTURE_2D, filled ? GLuint(textureId[slot]) : 0);
+    const Vector3f& c = layer->center;
+    const float s = layer->size;
+    glBegin(GL_QUADS);
+    glColor4f(colorRGB[0], colorRGB[1], colorRGB[2], layer->alphaBlend);
+    glTexCoord2f(0, 0);
+    glVertex3f(c.x, c.y, c.z);
+    glTexCoord2f(0, 1);
+    glVertex3f(c.x + s, c.y, c.z);
+    glTexCoord2f(1, 1);
+    glVertex3f(c.x + s, c.y + s, c.z);
+    glTexCoord2f(1, 0);
+    glVertex3f(c.x, c.y + s, c.z);
+    glEnd();
+}
+
+void FXSmokeTrace::updateLayer(SmokeLayer* layer, double now) {
+    const float age = float(now - layer->startTime);
+    const float L = float(lifeTime);
+    if (!layer->blendIn) {
+        layer->alphaBlend = age / L;
+        if (layer->alphaBlend >= 1) {
+            layer->alphaBlend = 1;
+            layer->blendIn = true;
+        }
+    }
+    // The fade-out starts from 1/3 rather than from 1: the step is part of the look.
+    if (layer->blendIn) {
+        layer->alphaBlend = 1 - age / (1.5f * L);
+        if (layer->alphaBlend < 0) layer->alphaBlend = 0;
+    }
+
+    // Grows upwards, staying centred on its x position.
+    layer->size += expandInterval;
+    layer->center.x -= expandInterval / 2;
+
+    // The drift per update grows with age; sideways it moves on about every second update.
+    const float f = age / (L / 4);
+    layer->center.x += -(std::rand() % 2) * vDrift.x * f;
+    layer->center.y += vDrift.y * f;
+    layer->center.z += -(std::rand() % 2) * vDrift.z * f;
+}
