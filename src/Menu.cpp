@@ -54,7 +54,9 @@ int clampToInt(long long v) {
     return int(std::max<long long>(INT_MIN, std::min<long long>(INT_MAX, v)));
 }
 
-void enterOverlay() {
+}  // namespace
+
+void menu_enterOverlay() {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glDisable(GL_DEPTH_TEST);
     glEnable(GL_BLEND);
@@ -64,12 +66,14 @@ void enterOverlay() {
     glOrtho(0, menu_screenw, menu_screenh, 0, -1, 1);
 }
 
-void leaveOverlay() {
+void menu_leaveOverlay() {
     glPopMatrix();
     glDisable(GL_BLEND);
     glEnable(GL_DEPTH_TEST);
     glPopAttrib();
 }
+
+namespace {
 
 void quad(const float* colour, int left, int top, int right, int bottom) {
     glColor4fv(colour);
@@ -96,7 +100,7 @@ void discardQueuedTexts() {
 
 void drawMenu() {
     const myMenuEntry* m = menu_root;
-    enterOverlay();
+    menu_enterOverlay();
     glColorMaterial(GL_FRONT, GL_DIFFUSE);
     glEnable(GL_COLOR_MATERIAL);
     dimWindow();
@@ -115,7 +119,7 @@ void drawMenu() {
         y += MENU_ROW_HEIGHT;
         ++row;
     }
-    leaveOverlay();
+    menu_leaveOverlay();
 }
 
 void drawInputBox() {
@@ -124,7 +128,7 @@ void drawInputBox() {
     const int y0 = (menu_screenh - INPUT_BOX_HEIGHT) / 2;
     const int right = menu_screenw - x0;
     const int bottom = menu_screenh - y0;
-    enterOverlay();
+    menu_enterOverlay();
     glEnable(GL_COLOR_MATERIAL);
     dimWindow();
     quad(menu_shade_70, x0 - MENU_PANEL_MARGIN, y0 - MENU_PANEL_MARGIN, right + MENU_PANEL_MARGIN,
@@ -140,11 +144,11 @@ void drawInputBox() {
     glDisable(GL_COLOR_MATERIAL);
     menu_printInput(input_actual_string, x0 + INPUT_TEXT_X, y0 + INPUT_TEXT_Y);
     printOnly(input_caption, x0 + INPUT_CAPTION_X, y0 + INPUT_CAPTION_Y);
-    leaveOverlay();
+    menu_leaveOverlay();
 }
 
 void drawQueuedTexts() {
-    enterOverlay();
+    menu_enterOverlay();
     glColorMaterial(GL_FRONT, GL_DIFFUSE);
     while (todo_list != nullptr) {
         menu_todo* t = todo_list;
@@ -153,7 +157,7 @@ void drawQueuedTexts() {
         std::free(t->text);
         delete t;
     }
-    leaveOverlay();
+    menu_leaveOverlay();
 }
 
 }  // namespace

@@ -20,6 +20,12 @@ int menu_top();
 // Left edge of the current menu's panel; the right edge mirrors it.
 int menu_panelLeft();
 
+// The state the menu draws in, over whatever the scene left: depth test off, blending on,
+// a projection with the origin at the window's top-left corner and y pointing down.
+// Leaving it restores the caller's attributes and projection.
+void menu_enterOverlay();
+void menu_leaveOverlay();
+
 // Brings menu_active_entry back into the rows of the current menu, wrapping around.
 void menu_wrapHighlight();
 

@@ -120,14 +120,8 @@ TEST_F(Engine, SevenEntryMenuLaidOutRowByRow) {
     ASSERT_EQ(m->elements, 9);
     show(m, 4);
     EXPECT_EQ(menu_top(), 141);  // (480 - 9 * 22) / 2
-    paintBackground();
-    menu_drawScene();
-    const Frame drawn = readFrame();
-
     // Title at 141 and entries at 185, 207, ..., 317, as the slow reference places them.
-    paintBackground();
-    referenceMenu("QUORVEL", rows, 4, 18);
-    EXPECT_EQ(firstDifference(drawn, readFrame()), "");
+    const Frame drawn = drawnLikeReference("QUORVEL", rows, 4, 18);
 
     // The panel: the pattern dimmed by black at 0.4, then covered by (0.7, 0.7, 0.8) at 0.4.
     paintBackground();
@@ -212,12 +206,7 @@ TEST_F(Engine, MessageMenuShowsItsTitleInANarrowPanel) {
     ASSERT_EQ(m->elements, 2);
     ASSERT_EQ(m->width, 0);
     show(m, 5);  // the highlight of the menu shown before
-    paintBackground();
-    menu_drawScene();
-    const Frame drawn = readFrame();
-    paintBackground();
-    referenceMenu("Not implemented yet!", {}, 1, 0);
-    EXPECT_EQ(firstDifference(drawn, readFrame()), "");
+    const Frame drawn = drawnLikeReference("Not implemented yet!", {}, 1, 0);
     // The panel is 40 pixels wide: columns 300 to 339, below the title (rows 219 to 240).
     paintBackground();
     const Frame bg = readFrame();
@@ -250,12 +239,7 @@ TEST_F(Engine, BlankEntryTakesARowAndIsNotImplemented) {
     myMenuEntry* m = makeMenu("QUORVEL", rows);
     m->next->func = nullptr;  // the blank row has no action
     show(m, 3);
-    paintBackground();
-    menu_drawScene();
-    const Frame drawn = readFrame();
-    paintBackground();
-    referenceMenu("QUORVEL", rows, 3, 12);
-    EXPECT_EQ(firstDifference(drawn, readFrame()), "");
+    drawnLikeReference("QUORVEL", rows, 3, 12);
 
     EXPECT_TRUE(menu_keyb_handler(13, 0, 0));
     EXPECT_TRUE(calls().empty());

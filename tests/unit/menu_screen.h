@@ -176,20 +176,9 @@ protected:
         return "";
     }
 
-    // The state the engine draws in: depth test off, blending on, y pointing down.
-    static void beginOverlay() {
-        glPushAttrib(GL_ALL_ATTRIB_BITS);
-        glDisable(GL_DEPTH_TEST);
-        glEnable(GL_BLEND);
-        glMatrixMode(GL_PROJECTION);
-        glPushMatrix();
-        glLoadIdentity();
-        glOrtho(0, W, H, 0, -1, 1);
-    }
-    static void endOverlay() {
-        glPopMatrix();
-        glPopAttrib();
-    }
+    // The engine's own drawing state; the tests check separately that it is left again.
+    static void beginOverlay() { menu_enterOverlay(); }
+    static void endOverlay() { menu_leaveOverlay(); }
 
     // Text copied one glyph at a time from the font, every character of it.
     static void glyphByGlyph(const std::string& text, int x, int y) {
@@ -226,6 +215,19 @@ protected:
             if (rows[i])
                 entryGlyphByGlyph(top + 44 + 22 * int(i), rows[i], int(i) + 2 == highlighted);
         endOverlay();
+    }
+
+    // Draws the current menu over the background and checks it against the reference;
+    // returns the frame.
+    static Frame drawnLikeReference(const std::string& title, const std::vector<const char*>& rows,
+                                    int highlighted, int widestChars) {
+        paintBackground();
+        menu_drawScene();
+        const Frame drawn = readFrame();
+        paintBackground();
+        referenceMenu(title, rows, highlighted, widestChars);
+        EXPECT_EQ(firstDifference(drawn, readFrame()), "") << title;
+        return drawn;
     }
 
     std::vector<myMenuEntry*> menus;
