@@ -71,17 +71,13 @@ int main(int argc, char** argv) {
 
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);
-    glEnable(GL_TEXTURE_2D);
-    glViewport(0, 0, WIDTH, HEIGHT);
+    glEnable(GL_TEXTURE_2D);  // as the game view has it when it draws the world
     glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
     gluPerspective(60, double(WIDTH) / HEIGHT, 0.1, 100);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
 
     Worlds* worlds = new Worlds(nullptr);  // lives until exit, as in the game
-    std::printf("%d rounds of %d frames, %dx%d, milliseconds per frame: median [q1, q3]\n",
-                rounds, FRAMES_PER_ROUND, WIDTH, HEIGHT);
+    std::printf("%d rounds of %d frames, %dx%d, milliseconds per frame: median [q1, q3]\n", rounds,
+                FRAMES_PER_ROUND, WIDTH, HEIGHT);
     std::printf("%-24s %-24s %-24s %s\n", "world", "empty frame", "world frame", "ratio");
     for (int w = 0; w < worlds->availableWorlds(); ++w) {
         glMatrixMode(GL_MODELVIEW);
