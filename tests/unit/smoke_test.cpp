@@ -254,7 +254,7 @@ TEST_F(Smoke, LivingRoomFiresFillNoSoonerThanTheirIntervalsAllow) {
     }
 }
 
-TEST_F(Smoke, LivingRoomBuildsItsFiresAsSpecifiedColoursAndRates) {
+TEST_F(Smoke, LivingRoomBuildsFourFiresWithTheirColoursAndRates) {
     static livingRoom* room = new livingRoom();
     struct Case {
         FXSmokeTrace* fire;
