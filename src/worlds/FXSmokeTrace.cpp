@@ -181,7 +181,8 @@ void FXSmokeTrace::updateLayer(SmokeLayer* layer, double now) {
             layer->blendIn = true;
         }
     }
-    // The fade-out starts from 1/3 rather than from 1: the step is part of the look.
+    // The fade-out is measured from birth, not from the end of the fade-in, so the opacity
+    // steps down from almost 1 to 1/3 at age L: part of the fire's flicker.
     if (layer->blendIn) {
         layer->alphaBlend = 1 - age / (1.5f * L);
         if (layer->alphaBlend < 0) layer->alphaBlend = 0;

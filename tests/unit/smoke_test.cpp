@@ -47,6 +47,13 @@ struct Fire {
     void holdBirths() { smoke.layerCreationTime = tget() + 1e6; }
     // As if the last birth was long ago.
     void allowBirths() { smoke.layerCreationTime = 0; }
+    // Draws the given number of frames, each of them free to give birth.
+    void drawFrames(int frames) {
+        for (int k = 0; k < frames; ++k) {
+            allowBirths();
+            smoke.draw();
+        }
+    }
     SmokeLayer& layer(int k) { return *smoke.pSmokeLayer[k]; }
     void age(int k, double seconds) { layer(k).startTime = tget() - seconds; }
 };
@@ -167,10 +174,7 @@ TEST_F(Smoke, LayersGrowAndDriftByAge) {
 
 TEST_F(Smoke, SpentLayersAreRebornOnePerIntervalInSlotOrder) {
     Fire fire;
-    for (int k = 0; k < 10; ++k) {
-        fire.allowBirths();
-        fire.smoke.draw();
-    }
+    fire.drawFrames(10);
     ASSERT_EQ(fire.smoke.numberOfActiveLayers, 10);
     for (int k = 0; k < 10; ++k) fire.age(k, 10);
     fire.holdBirths();
@@ -250,7 +254,7 @@ TEST_F(Smoke, LivingRoomFiresFillNoSoonerThanTheirIntervalsAllow) {
     }
 }
 
-TEST_F(Smoke, LivingRoomBuildsItsFiresAsSpecifiedColoursAndRates) {
+TEST_F(Smoke, LivingRoomBuildsFourFiresWithTheirColoursAndRates) {
     static livingRoom* room = new livingRoom();
     struct Case {
         FXSmokeTrace* fire;
@@ -331,9 +335,8 @@ TEST_F(Smoke, NoTexturesMeansNoNameAndUntexturedSprites) {
 TEST_F(Smoke, SlotsOutsideOrNeverFilledBindNoTexture) {
     Fire fire;
     for (const char* sprite : SPRITES) fire.smoke.addTexture(sprite);
+    fire.drawFrames(10);
     for (int k = 0; k < 10; ++k) {
-        fire.allowBirths();
-        fire.smoke.draw();
         EXPECT_GE(fire.layer(k).textureId, 0);
         EXPECT_LT(fire.layer(k).textureId, 3);
     }
@@ -350,8 +353,7 @@ TEST_F(Smoke, SlotsOutsideOrNeverFilledBindNoTexture) {
     fire.smoke.numberOfTextures = 50;
     fire.smoke.setNumberOfLayers(40);
     for (int k = 0; k < 40; ++k) {
-        fire.allowBirths();
-        fire.smoke.draw();
+        fire.drawFrames(1);  // the newest layer is drawn last
         EXPECT_EQ(boundTexture(), 0);
     }
     EXPECT_EQ(fire.smoke.numberOfActiveLayers, 40);
@@ -361,24 +363,17 @@ TEST_F(Smoke, SlotsOutsideOrNeverFilledBindNoTexture) {
 // starts empty; births then stop at its size, even if the count claims more.
 TEST_F(Smoke, NewPoolStartsEmptyAndHoldsNoMoreThanItsSize) {
     Fire fire;
-    for (int k = 0; k < 5; ++k) {
-        fire.allowBirths();
-        fire.smoke.draw();
-    }
+    fire.drawFrames(5);
     ASSERT_EQ(fire.smoke.numberOfActiveLayers, 5);
     fire.smoke.setNumberOfLayers(2);
     EXPECT_EQ(fire.smoke.numberOfActiveLayers, 0);
     fire.smoke.numberOfLayers = 100;
-    for (int k = 0; k < 6; ++k) {
-        fire.allowBirths();
-        fire.smoke.draw();
-    }
+    fire.drawFrames(6);
     EXPECT_EQ(fire.smoke.numberOfActiveLayers, 2);
 
     for (int layers : {0, -3}) {
         fire.smoke.setNumberOfLayers(layers);
-        fire.allowBirths();
-        fire.smoke.draw();
+        fire.drawFrames(1);
         EXPECT_EQ(fire.smoke.numberOfActiveLayers, 0);
     }
     EXPECT_DOUBLE_EQ(fire.smoke.creationInterval, 0.25);  // from the pool of 2

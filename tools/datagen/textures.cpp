@@ -43,11 +43,16 @@ bool writeOverlay(const std::string& path) {
     return writeTga(path, img, false);
 }
 
-// One puff of smoke: a cluster of soft blobs, eaten into by noise, inside a round envelope
-// that reaches zero well before the border. The sprites are drawn with linear filtering and
-// repeat wrapping, so any alpha on the border would show as a square edge or bleed in from
-// the opposite side. RGB stays white-ish everywhere (also where alpha is 0, so filtering at
-// the rim does not pull in a dark fringe); the fire colour tints it when drawn.
+// One puff of smoke: a cluster of soft blobs with a denser middle, their outline pushed in
+// and out by noise, inside a round envelope that reaches zero well before the border.
+// The sprites are drawn with linear filtering, no mipmaps and repeat wrapping: any alpha on
+// the border would show as a square edge or bleed in from the opposite side, and any detail
+// finer than a few texels would sparkle, because a puff is drawn from some ten to sixty
+// pixels across, shrinking the 128 texels without averaging them. So every feature spans
+// twenty texels or more, and the dense middle keeps the fire colours clear where puffs overlap
+// rather than mixed half and half with the wall behind. RGB stays white-ish everywhere (also
+// where alpha is 0, so filtering at the rim does not pull in a dark fringe); the fire colour
+// tints it when drawn.
 Image makePuff(uint32_t seed, int blobs, float noiseScale, float ragged) {
     constexpr int N = 128;
     const float centre = (N - 1) * 0.5f;
@@ -75,8 +80,8 @@ Image makePuff(uint32_t seed, int blobs, float noiseScale, float ragged) {
             const float r = std::sqrt(px * px + py * py);
             const float nx = (cs * px - sn * py) * noiseScale + 50.0f;
             const float ny = (sn * px + cs * py) * noiseScale + 50.0f;
-            const float shape = fbm(nx, ny, seed, 4);
-            const float detail = fbm(nx * 2.0f, ny * 2.0f, seed + 7u, 4);
+            const float shape = fbm(nx, ny, seed, 2);
+            const float body = fbm(nx * 0.5f, ny * 0.5f, seed + 7u, 2);
             // Union of the blobs, each with its edge pushed in and out by the noise.
             float clear = 1.0f;
             for (int i = 0; i < blobs; ++i) {
@@ -85,12 +90,14 @@ Image makePuff(uint32_t seed, int blobs, float noiseScale, float ragged) {
                 const float edge = d * (1.0f + ragged * (shape - 0.5f));
                 clear *= 1.0f - fallOff(0.0f, 1.0f, edge);
             }
-            const float density = (1.0f - clear) * (0.8f + 0.8f * (detail - 0.5f));
+            const float core = std::exp(-r * r * 3.0f);
+            const float density =
+                (1.0f - clear) * (0.55f + 0.45f * core) * (0.9f + 0.4f * (body - 0.5f));
             const float envelope = fallOff(0.5f, 1.0f, r);
             uint8_t* p = img.at(x, y);
-            const uint8_t shade = toByte(0.84f + 0.32f * (detail - 0.5f) + 0.08f);
+            const uint8_t shade = toByte(0.92f + 0.16f * (body - 0.5f));
             p[0] = p[1] = p[2] = shade;
-            p[3] = toByte(0.95f * density * envelope);
+            p[3] = toByte(density * envelope);
         }
     return img;
 }

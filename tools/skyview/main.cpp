@@ -1,124 +1,80 @@
-// Skybox viewer: loads the six faces of each world with the game's texture loader, draws the
-// box as the worlds do (scale 20, back faces culled) around a plain ring where the board
-// stands, and saves one screenshot per camera direction.
-// Usage: skyview [OUTPUT_DIR]   writes OUTPUT_DIR/<world>-az<deg>-pol<deg>.png (default ".")
-#include "tgaload.h"
+// World viewer: builds the game's world registry and draws every world through it, as the
+// game view does (lights from the switch, the box, the living room's smoke running on the
+// real clock), from the game's camera around a plain ring where the board stands, and saves
+// one screenshot per world and view.
+// Usage: skyview [OUTPUT_DIR [FPS [WORLD]]]
+//   writes OUTPUT_DIR/<world>-<view>.png (defaults ".", 60 frames a second, every world;
+//   WORLD is an index 0 to 3 to show one only)
+// Run from the build directory (where data/ is), under Xvfb if there is no display.
+#include "worlds.h"
 
 #include <GL/glu.h>
 #include <GL/glut.h>
 
+#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "timing.h"
 
 namespace {
 
 const int WIDTH = 640, HEIGHT = 480;  // the game's window
+const char* const FILE_NAMES[4] = {"default", "team", "livingRoom", "valley"};
 
-// Texture files in the order the worlds load them: skyMap, seaMap, skyLeftMap, skyRightMap,
-// skyFrontMap, skyBackMap.
-struct World {
-    const char* name;
-    const char* files[6];
-};
-const World WORLDS[4] = {
-    {"default",
-     {"data/worlds/default/sky-sky.tga", "data/worlds/default/sky-sea.tga",
-      "data/worlds/default/sky-left.tga", "data/worlds/default/sky-right.tga",
-      "data/worlds/default/sky-front.tga", "data/worlds/default/sky-back.tga"}},
-    {"team",
-     {"data/worlds/team/sky-sky.tga", "data/worlds/team/sky-sea.tga",
-      "data/worlds/team/sky-right.tga", "data/worlds/team/sky-left.tga",
-      "data/worlds/team/sky-front.tga", "data/worlds/team/sky-back.tga"}},
-    {"livingRoom",
-     {"data/worlds/livingRoom/sky-sky.tga", "data/worlds/livingRoom/sky-sea.tga",
-      "data/worlds/livingRoom/sky-right.tga", "data/worlds/livingRoom/sky-left.tga",
-      "data/worlds/livingRoom/sky-front.tga", "data/worlds/livingRoom/sky-back.tga"}},
-    {"valley",
-     {"data/worlds/valley/Top01.tga", "data/worlds/valley/Bottom01.tga",
-      "data/worlds/valley/Left01.tga", "data/worlds/valley/Right01.tga",
-      "data/worlds/valley/Front01.tga", "data/worlds/valley/Back01.tga"}},
-};
-
-// Camera directions as the game view sets them: azimuth and polar angle in degrees
-// (115 is the game's default, looking down on the board at about 25 degrees).
+// The game's camera: distance 5.5 to 12 (7.5 at start), tRotY 45 to 180 degrees (115 at
+// start, looking down on the board at 25 degrees), tRotX any angle around the vertical.
 struct View {
-    int azimuth, polar;
+    const char* name;
+    double distance, rotY, rotX;
 };
-const View VIEWS[] = {{0, 115}, {90, 115}, {180, 115}, {270, 115},
-                      {45, 90}, {225, 75}, {0, 60},    {30, 170}};
-
-struct Corner {
-    float s, t, x, y, z;
-};
-// The six faces in drawing order: top, bottom, z = -1, x = -1, x = +1, z = +1; each with the
-// index of its texture in World::files.
-const int FACE_TEXTURE[6] = {0, 1, 4, 3, 2, 5};
-const Corner FACES[6][4] = {
-    {{1, 1, -1.01f, 1, -1.01f},
-     {1, 0, 1.01f, 1, -1.01f},
-     {0, 0, 1.01f, 1, 1.01f},
-     {0, 1, -1.01f, 1, 1.01f}},
-    {{0, 0, -1.01f, -1, 1.01f},
-     {0, 1, 1.01f, -1, 1.01f},
-     {1, 1, 1.01f, -1, -1.01f},
-     {1, 0, -1.01f, -1, -1.01f}},
-    {{0, 1, -1.01f, -1.01f, -1},
-     {1, 1, 1.01f, -1.01f, -1},
-     {1, 0, 1.01f, 1.01f, -1},
-     {0, 0, -1.01f, 1.01f, -1}},
-    {{1, 0, -1, 1.01f, -1.01f},
-     {0, 0, -1, 1.01f, 1.01f},
-     {0, 1, -1, -1.01f, 1.01f},
-     {1, 1, -1, -1.01f, -1.01f}},
-    {{0, 1, 1, -1.01f, -1.01f},
-     {1, 1, 1, -1.01f, 1.01f},
-     {1, 0, 1, 1.01f, 1.01f},
-     {0, 0, 1, 1.01f, -1.01f}},
-    {{1, 0, -1.01f, 1.01f, 1},
-     {0, 0, 1.01f, 1.01f, 1},
-     {0, 1, 1.01f, -1.01f, 1},
-     {1, 1, -1.01f, -1.01f, 1}},
+const View VIEWS[] = {
+    {"start", 7.5, 115, 0},       {"turned90", 7.5, 115, 90}, {"turned180", 7.5, 115, 180},
+    {"turned270", 7.5, 115, 270}, {"near-low", 5.5, 60, 20},  {"far-high", 12, 170, 0},
+    {"far-level", 12, 95, 0},     {"below", 7.5, 45, 200},
 };
 
-void drawSkybox(const GLuint textures[6]) {
-    glDisable(GL_LIGHTING);
-    glEnable(GL_TEXTURE_2D);
-    glColor3f(1, 1, 1);
-    glPushMatrix();
-    glScalef(20, 20, 20);
-    for (int f = 0; f < 6; ++f) {
-        glBindTexture(GL_TEXTURE_2D, textures[FACE_TEXTURE[f]]);
-        glBegin(GL_QUADS);
-        for (const Corner& c : FACES[f]) {
-            glTexCoord2f(c.s, c.t);
-            glVertex3f(c.x, c.y, c.z);
-        }
-        glEnd();
-    }
-    glPopMatrix();
-    glDisable(GL_TEXTURE_2D);
+void placeCamera(const View& v) {
+    const double f = v.distance * 0.5, x = v.rotX * M_PI / 180, y = v.rotY * M_PI / 180;
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    gluLookAt(f * std::sin(y) * std::sin(x), -f * std::cos(y), f * std::sin(y) * std::cos(x), 0, 0,
+              0, 0, 1, 0);
 }
 
-// A plain grey ring where the board stands, so the pictures are judged with the board in view.
+// A plain grey ring where the board stands (radius about 1.33 with its tube), lit by
+// whatever the world switched on, so the pictures are judged with the board in view.
 void drawRing() {
-    glEnable(GL_LIGHTING);
-    glEnable(GL_LIGHT0);
-    const GLfloat position[4] = {-5, 2.5f, 1, 1};
-    glLightfv(GL_LIGHT0, GL_POSITION, position);
+    glDisable(GL_TEXTURE_2D);
     glEnable(GL_COLOR_MATERIAL);
     glColor3f(0.6f, 0.6f, 0.62f);
     glPushMatrix();
     glRotatef(90, 1, 0, 0);
     glutSolidTorus(1.0 / 3.0, 1.0, 24, 48);
     glPopMatrix();
-    glDisable(GL_LIGHTING);
+    glDisable(GL_COLOR_MATERIAL);
+    glEnable(GL_TEXTURE_2D);
+}
+
+// One game frame: camera, world (with 2D texturing on, as the game view calls it), board.
+void frame(Worlds& worlds, const View& v) {
+    glClearColor(1, 0, 1, 1);  // magenta shows through any gap in the box
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    placeCamera(v);
+    glEnable(GL_TEXTURE_2D);
+    glColor4f(1, 1, 1, 1);
+    worlds.draw(GL_RENDER);
+    drawRing();
 }
 
 bool save(const std::string& name) {
     std::vector<unsigned char> px(size_t(WIDTH) * HEIGHT * 3);
+    glFinish();
+    glReadBuffer(GL_BACK);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGB, GL_UNSIGNED_BYTE, px.data());
     const std::string ppm = name + ".ppm";
@@ -131,6 +87,32 @@ bool save(const std::string& name) {
     return std::system(cmd.c_str()) == 0;
 }
 
+// Runs frames at the given rate for a while, as the game's idle loop would, so the smoke
+// (aged on the wall clock, moved per frame) looks as it does at that frame rate. Only the
+// last frame is drawn at full size, into the back buffer for the screenshot; the others go
+// to a single pixel, which moves the smoke just the same, so a software renderer keeps up
+// with rates a graphics card would reach. Returns the frame rate reached.
+double run(Worlds& worlds, const View& v, double fps, double seconds) {
+    const double start = tget();
+    glViewport(0, 0, 1, 1);
+    for (int n = 0;; ++n) {
+        const double due = start + n / fps;
+        const double now = tget();
+        if (due > now) std::this_thread::sleep_for(std::chrono::duration<double>(due - now));
+        const bool last = tget() + 1 / fps - start > seconds;
+        if (last) glViewport(0, 0, WIDTH, HEIGHT);
+        worlds.animate(float(2.0 / fps));
+        frame(worlds, v);
+        if (last) return (n + 1) / (tget() - start);
+    }
+}
+
+bool shoot(const std::string& name) {
+    if (!save(name)) return false;
+    std::printf("%s.png\n", name.c_str());
+    return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -139,6 +121,12 @@ int main(int argc, char** argv) {
     glutInitWindowSize(WIDTH, HEIGHT);
     glutCreateWindow("skyview");
     const std::string out = argc > 1 ? argv[1] : ".";
+    const double fps = argc > 2 ? std::atof(argv[2]) : 60;
+    const int only = argc > 3 ? std::atoi(argv[3]) : -1;
+    if (!(fps > 0) || only < -1 || only > 3) {
+        std::fprintf(stderr, "usage: skyview [OUTPUT_DIR [FPS [WORLD 0-3]]]\n");
+        return 1;
+    }
 
     glEnable(GL_DEPTH_TEST);
     glEnable(GL_CULL_FACE);  // as in the game: every face must be wound towards the inside
@@ -146,31 +134,29 @@ int main(int argc, char** argv) {
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
     gluPerspective(60, double(WIDTH) / HEIGHT, 0.1, 100);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
 
+    Worlds worlds(nullptr);
     bool ok = true;
-    for (const World& world : WORLDS) {
-        GLuint textures[6];
-        for (int i = 0; i < 6; ++i)
-            textures[i] = tgaLoadAndBind(const_cast<char*>(world.files[i]), tgaFREE_DATA);
+    for (int w = 0; w < worlds.availableWorlds(); ++w) {
+        if (only != -1 && w != only) continue;
+        glMatrixMode(GL_MODELVIEW);
+        glLoadIdentity();
+        worlds.chooseWorld(w);
+        const bool smoke = w == 2;
         for (const View& v : VIEWS) {
-            const double f = 7.5 * 0.5, x = v.azimuth * 0.017453292519943295,
-                         y = v.polar * 0.017453292519943295;
-            glClearColor(1, 0, 1, 1);  // magenta shows through any gap in the box
-            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-            glMatrixMode(GL_MODELVIEW);
-            glLoadIdentity();
-            gluLookAt(f * std::sin(y) * std::sin(x), -f * std::cos(y),
-                      f * std::sin(y) * std::cos(x), 0, 0, 0, 0, 1, 0);
-            drawSkybox(textures);
-            drawRing();
-            glFinish();
-            char name[256];
-            std::snprintf(name, sizeof name, "%s/%s-az%d-pol%d", out.c_str(), world.name, v.azimuth,
-                          v.polar);
-            if (save(name))
-                std::printf("%s.png\n", name);
-            else
-                ok = false;
+            // Long enough for the fires to fill their pools and recycle a few times.
+            const double reached = run(worlds, v, fps, smoke ? 2.0 : 0.05);
+            const std::string name = out + "/" + FILE_NAMES[w] + "-" + v.name;
+            ok = shoot(name) && ok;
+            if (!smoke || &v != &VIEWS[0]) continue;
+            std::printf("frame rate %.1f\n", reached);
+            // The smoke moving on, a tenth of a second apart.
+            for (int k = 1; k <= 4; ++k) {
+                run(worlds, v, fps, 0.1);
+                ok = shoot(name + "-" + std::to_string(k)) && ok;
+            }
         }
     }
     return ok ? 0 : 1;
