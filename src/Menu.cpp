@@ -56,9 +56,15 @@ int clampToInt(long long v) {
 
 }  // namespace
 
+// The scene leaves lighting, culling and maybe a texture on; the panels must show their
+// own colours whatever the world's lights and the last normal are, and the y-down
+// projection turns the winding of everything drawn in it.
 void menu_enterOverlay() {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glDisable(GL_CULL_FACE);
+    glDisable(GL_TEXTURE_2D);
     glEnable(GL_BLEND);
     glMatrixMode(GL_PROJECTION);
     glPushMatrix();

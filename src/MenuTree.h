@@ -52,6 +52,3 @@ void animationToggleMenu(int i);
 void colorChooserMenu(int i);
 void animationToggle(int i);
 void moveAI(int i);
-void setupClient(int i);
-void startServer(int i);
-void startClient(char* input);

@@ -1,21 +1,56 @@
-// Program entry: opens the game window, sets up the board and hands control to GLUT.
+// Program entry: opens the game window, sets up the board, creates the game view and the
+// menu, and hands every event to the menu first and then to the game view.
 #include <GL/glut.h>
 
+#include <cstdio>
+
+#include "Display.h"
+#include "Menu.h"
 #include "SpielFeld.h"
 
 // The one board of the run. It is built before main and touches no GL until aufstellen.
 static SpielFeld myTorus;
-
+static Display* displayObj = nullptr;
 static const char* name = "Quorvel";
 
-// Until the game view exists the window shows an empty frame.
 static void display() {
-    glClearColor(0.0f, 0.0f, 0.0f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glutSwapBuffers();
+    displayObj->display();
+}
+
+static void reshape(int w, int h) {
+    displayObj->reshape(w, h);
+    menu_init(w, h, false);
+}
+
+static void keyboard(unsigned char key, int x, int y) {
+    if (!menu_keyb_handler(key, x, y)) displayObj->keyboard(key, x, y);
+}
+
+// Special keys (arrows, function keys) work the menu only.
+static void spec_keyboard(int key, int x, int y) {
+    menu_keyb_sphandler(key, x, y);
+}
+
+static void mouse(int button, int state, int x, int y) {
+    if (!menu_mouse_handler(button, state, x, y)) displayObj->mouse(button, state, x, y);
+}
+
+static void mouseActive(int x, int y) {
+    if (!menu_mouse_handler(-1, -1, x, y)) displayObj->mouseActive(x, y);
+}
+
+static void mousePassive(int x, int y) {
+    if (!menu_mouse_handler(-1, -2, x, y)) displayObj->mousePassive(x, y);
+}
+
+static void update() {
+    displayObj->update();
 }
 
 int main(int argc, char** argv) {
+    // Progress and diagnostics line by line, also when the output goes to a pipe.
+    std::setvbuf(stdout, nullptr, _IOLBF, 0);
+
     glutInit(&argc, argv);
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(640, 480);
@@ -24,10 +59,18 @@ int main(int argc, char** argv) {
 
     // Loads the piece models into display lists, so the window's GL context must exist.
     myTorus.aufstellen();
+    displayObj = new Display(&myTorus);
+    // The world menu lists the worlds the game view has just created.
+    menu_init(640, 480, true);
 
-    // Callbacks, in the order display, reshape, keyboard, special keys, mouse button,
-    // motion, passive motion, idle; the game view supplies all but the first.
     glutDisplayFunc(display);
+    glutReshapeFunc(reshape);
+    glutKeyboardFunc(keyboard);
+    glutSpecialFunc(spec_keyboard);
+    glutMouseFunc(mouse);
+    glutMotionFunc(mouseActive);
+    glutPassiveMotionFunc(mousePassive);
+    glutIdleFunc(update);
 
     glutMainLoop();
     return 0;

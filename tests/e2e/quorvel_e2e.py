@@ -1,46 +1,369 @@
-"""Starting the real program under X and looking at its window, for the end-to-end tests."""
+"""The real program under a private X server, for the end-to-end tests: starting it,
+driving it with real pointer and key events (XTEST through xdotool), reading what it prints
+and what it shows, and the game view's camera, so that tests can aim at squares and pieces
+the way the program projects them."""
+import math
 import os
+import re
 import subprocess
-import sys
+import tempfile
+import threading
 import time
 
+WIDTH, HEIGHT = 640, 480
+
+
+# --- The X server -------------------------------------------------------------------------
+
+class XServer:
+    """A private Xvfb with a 24-bit screen, so tests neither need nor disturb a display."""
+
+    def __init__(self, width=1280, height=1024):
+        read_fd, write_fd = os.pipe()
+        self.proc = subprocess.Popen(
+            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
+             "%dx%dx24" % (width, height), "-nolisten", "tcp", "-noreset"],
+            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        os.close(write_fd)
+        number = b""
+        with os.fdopen(read_fd, "rb") as pipe:
+            while not number.endswith(b"\n"):
+                chunk = pipe.read(1)
+                if not chunk:
+                    raise RuntimeError("Xvfb did not start")
+                number += chunk
+        self.display = ":" + number.decode().strip()
+        self.env = dict(os.environ, DISPLAY=self.display)
+
+    def run(self, *args, check=True):
+        return subprocess.run(list(args), env=self.env, capture_output=True, check=check)
+
+    def stop(self):
+        self.proc.terminate()
+        self.proc.wait(timeout=10)
+
+
+# --- Pictures -----------------------------------------------------------------------------
+
+class Shot:
+    """A screenshot of the window: rows of RGB bytes, (0, 0) at the top left."""
+
+    def __init__(self, ppm, path=None):
+        # P6 header: magic, width, height, maxval, each followed by white space.
+        fields = []
+        pos = 0
+        while len(fields) < 4:
+            while ppm[pos:pos + 1].isspace():
+                pos += 1
+            end = pos
+            while not ppm[end:end + 1].isspace():
+                end += 1
+            fields.append(ppm[pos:end])
+            pos = end
+        pos += 1
+        assert fields[0] == b"P6" and fields[3] == b"255", fields
+        self.width, self.height = int(fields[1]), int(fields[2])
+        self.data = ppm[pos:pos + self.width * self.height * 3]
+        self.path = path
+
+    def pixel(self, x, y):
+        i = (int(y) * self.width + int(x)) * 3
+        return tuple(self.data[i:i + 3])
+
+    def region(self, x0, y0, x1, y1):
+        """The bytes of a rectangle, for comparing two pictures."""
+        return b"".join(self.data[(y * self.width + x0) * 3:(y * self.width + x1) * 3]
+                        for y in range(y0, y1))
+
+    def mean(self, x0, y0, x1, y1):
+        total = [0, 0, 0]
+        n = 0
+        for y in range(y0, y1):
+            for x in range(x0, x1):
+                p = self.pixel(x, y)
+                for c in range(3):
+                    total[c] += p[c]
+                n += 1
+        return tuple(t / n for t in total)
+
+    def bright_span(self, y0, y1, level=225):
+        """The leftmost and rightmost x of near-white pixels in rows y0..y1-1 (the ink of
+        menu text), or None."""
+        lo, hi = None, None
+        for y in range(y0, y1):
+            row = self.data[y * self.width * 3:(y + 1) * self.width * 3]
+            for x in range(self.width):
+                if row[3 * x] >= level and row[3 * x + 1] >= level and row[3 * x + 2] >= level:
+                    lo = x if lo is None or x < lo else lo
+                    hi = x if hi is None or x > hi else hi
+        return None if lo is None else (lo, hi)
+
+
+def colour_class(rgb, margin=25):
+    """'green', 'red' or 'plain' for the colour of a board square as drawn."""
+    r, g, b = rgb
+    if g > r + margin and g > b + margin:
+        return "green"
+    if r > g + margin and r > b + margin:
+        return "red"
+    return "plain"
+
+
+# --- The game view's camera -----------------------------------------------------------------
+
+def _sub(a, b):
+    return (a[0] - b[0], a[1] - b[1], a[2] - b[2])
+
+
+def _dot(a, b):
+    return a[0] * b[0] + a[1] * b[1] + a[2] * b[2]
+
+
+def _cross(a, b):
+    return (a[1] * b[2] - a[2] * b[1], a[2] * b[0] - a[0] * b[2], a[0] * b[1] - a[1] * b[0])
+
+
+def _norm(a):
+    n = math.sqrt(_dot(a, a))
+    return (a[0] / n, a[1] / n, a[2] / n)
+
+
+class Camera:
+    """The view's camera and the torus it looks at, as the program sets them up: eye on a
+    sphere around the ring's centre, 60 degree vertical field of view, the ring turned to
+    lie flat. Angles in degrees as the program keeps them."""
+
+    R = 1.0
+    r = 1.0 / 3.0
+
+    def __init__(self, distance=7.5, rot_x=0.0, rot_y=115.0, inner=0.0,
+                 width=WIDTH, height=HEIGHT):
+        self.distance, self.rot_x, self.rot_y, self.inner = distance, rot_x, rot_y, inner
+        self.width, self.height = width, height
+
+    def eye(self):
+        f = self.distance * 0.5
+        x, y = math.radians(self.rot_x), math.radians(self.rot_y)
+        return (f * math.sin(y) * math.sin(x), -f * math.cos(y), f * math.sin(y) * math.cos(x))
+
+    @staticmethod
+    def _flat(p):
+        # The board is turned 90 degrees about x: (x, y, z) -> (x, -z, y).
+        return (p[0], -p[2], p[1])
+
+    def surface(self, x, y, u=0.5, v=0.5, lift=0.0):
+        """The world point of square (x, y) at fractions (u, v) across its column and band,
+        `lift` units above the surface, and the surface normal there."""
+        k = (x + 4) % 16
+        band = (2 - y) % 8
+        phi = math.radians((k + u) * 22.5)
+        theta = math.radians(self.inner + (band + v) * 45.0)
+        rr = self.r + lift
+        p = (math.cos(phi) * (self.R + rr * math.cos(theta)),
+             math.sin(phi) * (self.R + rr * math.cos(theta)), rr * math.sin(theta))
+        n = (math.cos(phi) * math.cos(theta), math.sin(phi) * math.cos(theta), math.sin(theta))
+        return self._flat(p), self._flat(n)
+
+    def project(self, point):
+        """Window pixel (x, y from the top left) of a world point, or None behind the eye."""
+        eye = self.eye()
+        f = _norm(_sub((0, 0, 0), eye))
+        s = _norm(_cross(f, (0, 1, 0)))
+        u = _cross(s, f)
+        d = _sub(point, eye)
+        xv, yv, zv = _dot(s, d), _dot(u, d), -_dot(f, d)
+        if zv >= -0.1:
+            return None
+        cot = 1.0 / math.tan(math.radians(30))
+        aspect = self.width / self.height
+        nx = cot / aspect * xv / -zv
+        ny = cot * yv / -zv
+        return ((nx + 1) / 2 * self.width, self.height - (ny + 1) / 2 * self.height)
+
+    def facing(self, x, y, u=0.5, v=0.5):
+        """How squarely the square faces the eye: the cosine between its normal and the way
+        to the eye (negative: it faces away and is not drawn)."""
+        p, n = self.surface(x, y, u, v)
+        return _dot(n, _norm(_sub(self.eye(), p)))
+
+    def square(self, x, y, u=0.5, v=0.5):
+        p, _ = self.surface(x, y, u, v)
+        return self.project(p)
+
+    def piece(self, x, y, height=0.12):
+        """A point on the body of a piece standing on (x, y): `height` units up its axis."""
+        p, _ = self.surface(x, y, lift=height - (self.r - 1 / 3.3))
+        return self.project(p)
+
+    def on_screen(self, pos, margin=10):
+        return (pos is not None and margin <= pos[0] < self.width - margin
+                and margin <= pos[1] < self.height - margin)
+
+
+# --- The running program --------------------------------------------------------------------
 
 class Game:
-    """The running program: its process, its window id and everything it printed."""
+    """The running program in the window of an X server: its output, its window, and real
+    input events."""
 
-    def __init__(self, program, cwd="."):
-        self.proc = subprocess.Popen([program], cwd=cwd, stdout=subprocess.PIPE,
-                                     stderr=subprocess.STDOUT)
+    def __init__(self, program, xserver, cwd, args=()):
+        self.x = xserver
+        self.proc = subprocess.Popen([program] + list(args), cwd=cwd, env=xserver.env,
+                                     stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
+        self._out = bytearray()
+        self._stamps = []  # (offset, time) of every chunk of output, as it arrived
+        self._lock = threading.Condition()
+        self._reader = threading.Thread(target=self._read, daemon=True)
+        self._reader.start()
         self.window = None
+        self.camera = Camera()
+
+    def _read(self):
+        for chunk in iter(lambda: self.proc.stdout.read1(65536), b""):
+            with self._lock:
+                self._stamps.append((len(self._out), time.time()))
+                self._out += chunk
+                self._lock.notify_all()
+        with self._lock:
+            self._lock.notify_all()
+
+    # Output
+
+    def output(self):
+        with self._lock:
+            return self._out.decode("latin-1")
+
+    def mark(self):
+        """A position in the output; waits and reads can start from it."""
+        with self._lock:
+            return len(self._out)
+
+    def arrival(self, offset):
+        """When the output byte at `offset` arrived."""
+        with self._lock:
+            when = None
+            for start, t in self._stamps:
+                if start > offset:
+                    break
+                when = t
+            return when
+
+    def since(self, mark):
+        with self._lock:
+            return self._out[mark:].decode("latin-1")
+
+    def wait_for(self, pattern, since=0, timeout=30):
+        """Waits until the output after `since` matches the regular expression; returns the
+        match."""
+        regex = re.compile(pattern)
+        deadline = time.time() + timeout
+        with self._lock:
+            while True:
+                m = regex.search(self._out[since:].decode("latin-1"))
+                if m:
+                    return m
+                left = deadline - time.time()
+                if left <= 0 or (self.proc.poll() is not None and not self._reader.is_alive()):
+                    raise AssertionError("no %r within %d s; output after the mark:\n%s" % (
+                        pattern, timeout, self._out[since:].decode("latin-1")[-3000:]))
+                self._lock.wait(min(left, 0.5))
+
+    # Window
 
     def wait_for_window(self, title="Quorvel", timeout=60):
         deadline = time.time() + timeout
         while time.time() < deadline:
             if self.proc.poll() is not None:
                 raise AssertionError("the program ended early with status %d:\n%s"
-                                     % (self.proc.returncode, self.output()))
-            found = subprocess.run(["xdotool", "search", "--onlyvisible", "--name",
-                                    "^%s$" % title], capture_output=True, text=True)
+                                     % (self.proc.returncode, self.output()[-3000:]))
+            found = self.x.run("xdotool", "search", "--onlyvisible", "--name",
+                               "^%s$" % title, check=False)
             ids = found.stdout.split()
             if ids:
-                self.window = ids[0]
+                self.window = ids[0].decode()
                 return self.window
             time.sleep(0.2)
         raise AssertionError("no window titled %r within %d s" % (title, timeout))
 
     def geometry(self):
-        info = subprocess.run(["xwininfo", "-id", self.window], capture_output=True,
-                              text=True, check=True).stdout
-        fields = {}
-        for line in info.splitlines():
-            if ":" in line:
-                key, _, value = line.strip().partition(":")
-                fields[key.strip()] = value.strip()
-        return int(fields["Width"]), int(fields["Height"])
+        out = self.x.run("xdotool", "getwindowgeometry", self.window).stdout.decode()
+        pos = re.search(r"Position: (\d+),(\d+)", out)
+        size = re.search(r"Geometry: (\d+)x(\d+)", out)
+        return (int(pos.group(1)), int(pos.group(2))), (int(size.group(1)), int(size.group(2)))
 
-    def screenshot(self, path):
-        subprocess.run(["import", "-window", self.window, path], check=True)
-        return path
+    def shot(self, save_as=None):
+        ppm = self.x.run("import", "-window", self.window, "-depth", "8", "ppm:-").stdout
+        if save_as:
+            subprocess.run(["convert", "ppm:-", save_as], input=ppm, check=True)
+        return Shot(ppm, save_as)
+
+    def frames(self, count=3):
+        """Lets the program draw a few frames (the frame rate line changes every 11)."""
+        time.sleep(0.05 * count)
+
+    # Input: real events through XTEST, aimed at window coordinates.
+
+    def move(self, x, y):
+        self.x.run("xdotool", "mousemove", "--window", self.window, str(int(round(x))),
+                   str(int(round(y))))
+
+    def click(self, x, y, button=1):
+        self.move(x, y)
+        time.sleep(0.05)
+        self.x.run("xdotool", "click", str(button))
+        time.sleep(0.15)
+
+    def drag(self, x0, y0, dx, dy, button=1, steps=1):
+        """Presses at (x0, y0), moves one pixel to set the view's anchors, then moves by
+        (dx, dy) in `steps` events, and releases."""
+        self.move(x0, y0)
+        self.x.run("xdotool", "mousedown", str(button))
+        time.sleep(0.05)
+        self.move(x0 + 1, y0)
+        x, y = x0 + 1, y0
+        for i in range(1, steps + 1):
+            time.sleep(0.03)
+            nx, ny = x0 + 1 + dx * i / steps, y0 + dy * i / steps
+            self.x.run("xdotool", "mousemove_relative", "--", str(int(round(nx - x))),
+                       str(int(round(ny - y))))
+            x, y = x + int(round(nx - x)), y + int(round(ny - y))
+        time.sleep(0.05)
+        self.x.run("xdotool", "mouseup", str(button))
+        time.sleep(0.15)
+
+    def key(self, *names):
+        """Keys by their X names ("Escape", "Return", "Down", "i", "plus"); the pointer is
+        put over the window first, since without a window manager the focus follows it."""
+        self.move(WIDTH - 5, HEIGHT - 5)
+        for name in names:
+            self.x.run("xdotool", "key", "--delay", "40", name)
+        time.sleep(0.15)
+
+    def type(self, text):
+        self.move(WIDTH - 5, HEIGHT - 5)
+        self.x.run("xdotool", "type", "--delay", "40", text)
+        time.sleep(0.15)
+
+    def board(self):
+        """The board as the key O prints it: a dict (x, y) -> "PT" (player, type)."""
+        m = self.mark()
+        self.key("O")
+        text = self.wait_for(r"__0__1__2(?:.*\n){16}7[^\n]*\|", since=m).group(0)
+        squares = {}
+        for line in text.splitlines():
+            row = re.match(r"^(\d)((?:[^|]{2}\|){16})$", line)
+            if row:
+                y = int(row.group(1))
+                cells = row.group(2).split("|")[:16]
+                for x, cell in enumerate(cells):
+                    if cell.strip():
+                        squares[(x, y)] = cell
+        return squares
+
+    # Lifetime
+
+    def wait_exit(self, timeout=30):
+        return self.proc.wait(timeout=timeout)
 
     def stop(self):
         if self.proc.poll() is None:
@@ -50,27 +373,34 @@ class Game:
             except subprocess.TimeoutExpired:
                 self.proc.kill()
                 self.proc.wait()
-
-    def output(self):
-        self.stop()
-        return self.proc.stdout.read().decode("latin-1")
+        self._reader.join(timeout=5)
 
 
-def pixel(path, x, y):
-    """The colour at (x, y) of a picture, as an (r, g, b) tuple of 0..255."""
-    out = subprocess.run(["convert", path, "-crop", "1x1+%d+%d" % (x, y), "-depth", "8",
-                          "rgb:-"], capture_output=True, check=True).stdout
-    return tuple(out[:3])
+# --- The menu as it is laid out -------------------------------------------------------------
+
+ROW = 22
+GLYPH = 16  # pen advance of the generated font: cells of 24 pixels, 8 of them left out
 
 
-def run_checks(checks):
-    failed = 0
-    for check in checks:
-        try:
-            check()
-            print("PASS", check.__name__)
-        except AssertionError as error:
-            failed += 1
-            print("FAIL", check.__name__, error)
-    print("%d passed, %d failed" % (len(checks) - failed, failed))
-    sys.exit(1 if failed else 0)
+def menu_layout(rows, height=HEIGHT):
+    """Top of the title and of the first entry for a menu of `rows` rows (title row, empty
+    row and the entries)."""
+    starty = (height - rows * ROW) // 2
+    return starty, starty + 2 * ROW
+
+
+def entry_point(index, entries, height=HEIGHT):
+    """Where to click entry `index` (0 = first) of a menu with `entries` entries."""
+    _, first = menu_layout(entries + 2, height)
+    return WIDTH // 2, first + index * ROW + ROW // 2
+
+
+def text_span(caption, width=WIDTH):
+    """The x extent of a centred caption's glyph cells."""
+    w = len(caption) * GLYPH
+    x = (width - w) // 2
+    return x, x + w
+
+
+def tmpdir():
+    return tempfile.mkdtemp(prefix="quorvel-e2e-")

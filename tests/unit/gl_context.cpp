@@ -24,7 +24,7 @@ int pinDriver(dl_phdr_info* info, size_t, void*) {
 
 }  // namespace
 
-void ensureGLContext() {
+void ensureGLContext(int width, int height) {
     static int window = 0;
     if (window == 0) {
         int argc = 1;
@@ -37,7 +37,7 @@ void ensureGLContext() {
 #endif
         glutInit(&argc, argv);
         glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
-        glutInitWindowSize(64, 64);
+        glutInitWindowSize(width, height);
         window = glutCreateWindow("test");
         glutHideWindow();
         dl_iterate_phdr(pinDriver, nullptr);

@@ -3,7 +3,8 @@
 
 namespace testsupport {
 
-// Creates the window on first use; later calls only make sure it is still current.
-void ensureGLContext();
+// Creates the window on first use, of the given size; later calls only make sure it is
+// still current.
+void ensureGLContext(int width = 64, int height = 64);
 
 }  // namespace testsupport

@@ -139,6 +139,21 @@ TEST_F(Engine, SevenEntryMenuLaidOutRowByRow) {
     for (int k = 0; k < 3; ++k)
         EXPECT_NEAR(at(drawn, left - 2, 200)[k], at(bg, left - 2, 200)[k] * 0.6f, 1.5);
 
+    // The same picture whatever the scene leaves switched on: the world's lights, back-face
+    // culling (the y-down projection turns the panels' winding) and a texture.
+    paintBackground();
+    const GLfloat texel[4] = {0, 0, 0, 0};
+    GLuint dark;
+    glGenTextures(1, &dark);
+    glBindTexture(GL_TEXTURE_2D, dark);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, 1, 1, 0, GL_RGBA, GL_FLOAT, texel);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    for (GLenum cap : {GL_LIGHTING, GL_LIGHT0, GL_CULL_FACE, GL_TEXTURE_2D}) glEnable(cap);
+    menu_drawScene();
+    for (GLenum cap : {GL_LIGHTING, GL_LIGHT0, GL_CULL_FACE, GL_TEXTURE_2D}) glDisable(cap);
+    glDeleteTextures(1, &dark);
+    EXPECT_TRUE(readFrame() == drawn);
+
     // The markers: left and right of the highlighted entry (row 4 at y = 229), and only
     // there: moving the highlight to row 3 (y = 207) changes exactly those four boxes.
     show(m, 3);

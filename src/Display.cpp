@@ -1,0 +1,321 @@
+// The game controller: construction of the view, the frame loop (frame rate, clocks, status
+// lines, animation, the computer player's slices of work), new games and the hand-over of
+// the turn to the kind of player now to move.
+#include "Display.h"
+
+#include <GL/glut.h>
+
+#include <cstdio>
+#include <cstring>
+
+#include "DisplayState.h"
+#include "Menu.h"
+#include "MenuTree.h"
+#include "NetClient.h"
+#include "NetServer.h"
+#include "SpielFeld.h"
+#include "kicontroller.h"
+#include "timing.h"
+#include "worlds.h"
+
+SpielFeld* globalFeld = nullptr;
+SpielFigur** figuren = nullptr;
+NetServer* server = nullptr;
+NetClient* client = nullptr;
+int playerTurn = 0;
+double whiteTime = 0, blackTime = 0;
+char* txt = nullptr;
+bool** bitfield = nullptr;
+GLint lastPiece = -1;
+GLint pickedName = 0;
+bool* picked = nullptr;
+GLuint selectBuf[SELECT_BUFFER_SIZE];
+GLint hits = 0;
+GLint viewport[4];
+GLuint minZbuffer = 0;
+int drag = 0;
+bool pressSeen = false;
+int resolution = 1;
+int texWidth = 16, texHeight = 8;
+GLubyte* texPixels = nullptr;
+GLuint sphMap = 0;
+GLuint secondtexture = 0;
+GLuint thirdtexture = 0;
+
+const int TXT_SIZE = 100;
+
+const char* getPlayerType(playerType p) {
+    switch (p) {
+        case AI:
+            return "AI";
+        case LOCAL:
+            return "LOCAL";
+        case REMOTE:
+            return "REMOTE";
+        default:
+            return "??";
+    }
+}
+
+void color2Fields(bool** field, int x1, int y1, int x2, int y2) {
+    for (int x = 0; x < MAX_X; ++x)
+        for (int y = 0; y < MAX_Y; ++y) field[x][y] = (x == x1 && y == y1) || (x == x2 && y == y2);
+}
+
+Display::Display(SpielFeld* feld) {
+    enable_local_input = false;
+    msgtosend = new char[15]();
+    receive = new char[201]();
+    config_Player1 = NOTPLAYING;
+    config_Player2 = NOTPLAYING;
+
+    // The server binds its port now; a failure is only shown when the player hosts a game.
+    server = new NetServer();
+    client = new NetClient();
+
+    menu_setGame(feld, this);
+
+    KI_extradebug = false;
+    KI_level = 1;
+    toomanyframes = 0;
+    thinkRotate = 0;
+    thinkState = 0;
+    storage_bestmove = new int[5];
+    for (int i = 0; i < 5; ++i) storage_bestmove[i] = 1;
+    amounttoKI = kiCPUtime;
+    myKI = nullptr;
+    txt = new char[TXT_SIZE];
+
+    newGame();
+
+    figuren = feld->getMeineFiguren();
+    lastPiece = -1;
+    globalFeld = feld;
+    bitfield = new bool*[MAX_X];
+    for (int x = 0; x < MAX_X; ++x) bitfield[x] = new bool[MAX_Y]();
+    bitfield_valid = false;
+
+    tInnerRotate = 0;
+    firstRun = true;
+    torusRadius = 1;
+    torusRadiusProportion = 3;
+    speedFactor = 0.5f;
+    frames = 0;
+    showFPS = true;
+    fps = 20;
+    lastButton = MOUSEBUTTON1;
+    lastX = lastY = lastZ = -1;
+
+    picked = new bool[2 * ANZ_FIGUREN]();
+    glGenTextures(1, &sphMap);
+
+    glClearColor(0, 0, 0, 0);
+    glShadeModel(GL_SMOOTH);
+    glEnable(GL_CULL_FACE);
+    glEnable(GL_DEPTH_TEST);
+    glFrontFace(GL_CCW);
+    glDepthFunc(GL_LESS);
+    // The pieces are scaled down to fit their squares; without this their normals would
+    // grow by the inverse scale and the lights would burn them white.
+    glEnable(GL_NORMALIZE);
+
+    allWorlds = new Worlds(figuren);
+    menu_setWorlds(allWorlds);
+    menu_setNet(server, client);
+
+    checkMultiTexturingAbility();
+
+    secondtexture = tgaLoadAndBind(const_cast<char*>("data/2nd_texture.tga"), tgaGREY_ALPHA);
+    thirdtexture =
+        tgaLoadAndBind(const_cast<char*>("data/worlds/default/sky-sky.tga"), tgaGREY_ALPHA);
+
+    move_immediately = false;
+    showAnimations(true);
+}
+
+void Display::newGame() {
+    whiteTime = blackTime = 0;
+    playerTurn = 0;
+    distance = 7.5f;
+    tRotY = 115;
+    tRotX = 0;
+    delete myKI;
+    myKI = nullptr;
+    bitfield_valid = false;
+    lastPiece = -1;
+}
+
+void Display::madeMove() {
+    // A search still running for a position that has changed since it started (a hint asked
+    // for with key k, and then a move made by hand) would later show or even play a move of
+    // the wrong side.
+    if (myKI != nullptr && myKI->rootSpielFeld->istdran != globalFeld->istdran) {
+        delete myKI;
+        myKI = nullptr;
+    }
+    if (playerTurn < 0) return;
+    const playerType kind = globalFeld->istdran != 0 ? config_Player2 : config_Player1;
+    switch (kind) {
+        case AI:
+            enable_local_input = false;
+            if (bitfield_valid) break;
+            delete myKI;
+            myKI = new KiController(globalFeld, KI_level);
+            break;
+        case LOCAL:
+            enable_local_input = true;
+            break;
+        case REMOTE:
+            enable_local_input = false;
+            break;
+        default:
+            break;
+    }
+}
+
+void Display::startKi() {
+    // A search needs both kings on the board.
+    if (playerTurn < 0) return;
+    delete myKI;
+    myKI = new KiController(globalFeld, KI_level);
+    myKI->extradebug = KI_extradebug;
+}
+
+void Display::setKiLevel(int i) {
+    KI_level = i;
+    if (myKI != nullptr) startKi();
+}
+
+int Display::getKiLevel() {
+    return KI_level;
+}
+
+void Display::go() {
+    // While a search runs, the stored move belongs to an earlier position.
+    if (myKI != nullptr) return;
+    bitfield_valid = false;
+    if (playerTurn >= 0)
+        playerTurn = globalFeld->bewegen(storage_bestmove[0], storage_bestmove[1],
+                                         storage_bestmove[2], storage_bestmove[3]);
+    std::snprintf(msgtosend, 15, "%d;%d-%d;%d", storage_bestmove[0], storage_bestmove[1],
+                  storage_bestmove[2], storage_bestmove[3]);
+    std::printf("to send: %s\n", msgtosend);
+    madeMove();
+}
+
+void Display::showAnimations(bool a) {
+    globalFeld->showAnimations(a);
+    anims = a;
+}
+
+void Display::tstart() {
+    tmarkStart();
+}
+
+void Display::tend() {
+    tmarkEnd();
+}
+
+namespace {
+
+void printClock(const char* colour, double seconds, playerType kind, int offset) {
+    const int h = int(seconds / 3600);
+    const int m = int(seconds / 60) % 60;
+    const int s = int(seconds) % 60;
+    std::snprintf(txt, TXT_SIZE, "%dh %.2dm %.2ds %s (%s)", h, m, s, colour, getPlayerType(kind));
+    menu_print(txt, LEFTUPPER, offset);
+}
+
+}  // namespace
+
+void Display::update() {
+    ++frames;
+    if (frames > 10 && !firstRun) {
+        tend();
+        const double tv = tval();
+        // Eleven frames within one tick of the clock would give an infinite rate.
+        if (tv > 0) fps = GLfloat(frames / tv);
+        if (playerTurn == 0 && config_Player1 != NOTPLAYING) whiteTime += tv;
+        if (playerTurn == 1 && config_Player2 != NOTPLAYING) blackTime += tv;
+        frames = 0;
+        tstart();
+    }
+    if (firstRun) tstart();
+    firstRun = false;
+
+    if (showFPS) {
+        std::snprintf(txt, TXT_SIZE, "%.2f FPS", fps);
+        menu_print(txt, RIGHTUPPER, 0);
+    }
+    switch (playerTurn) {
+        case 0:
+            menu_print("It's white's turn now", CENTERLOWER, 0);
+            break;
+        case 1:
+            menu_print("It's black's turn now", CENTERLOWER, 0);
+            break;
+        case -1:
+            menu_print("WHITE LOST THE GAME!", CENTERCENTER, 0);
+            break;
+        case -2:
+            menu_print("BLACK LOST THE GAME!", CENTERCENTER, 0);
+            break;
+    }
+    printClock("White", whiteTime, config_Player1, 0);
+    printClock("Black", blackTime, config_Player2, 1);
+
+    const float tick = 2 / fps;
+    globalFeld->tick(tick);
+    allWorlds->animate(tick);
+
+    if (config_Player1 == AI || config_Player2 == AI) {
+        std::snprintf(txt, TXT_SIZE, "AI @ Level %d", KI_level);
+        menu_print(txt, RIGHTUPPER, showFPS ? 1 : 0);
+    }
+
+    // While the menu shows, every button press goes to it, so no press of the view is held;
+    // a release the menu took (the middle button that opened it) must not leave the search
+    // at its mouse-down crawl.
+    if (menu_is_active()) amounttoKI = kiCPUtime;
+
+    if (myKI != nullptr) {
+        thinkRotate += 2 / fps;
+        if (thinkRotate > 1) {
+            thinkState += 1;
+            thinkRotate = 0;
+        }
+        if (thinkState > 3) thinkState = 0;
+        static const char* const marks[4][2] = {{"|", "|"}, {"\\", "/"}, {"-", "-"}, {"/", "\\"}};
+        std::snprintf(txt, TXT_SIZE, "%s PC is thinking %s", marks[thinkState][0],
+                      marks[thinkState][1]);
+        menu_print(txt, CENTERLOWER, -1);
+
+        if (fps > 15) toomanyframes += 0.5f;
+        if (fps < 10) toomanyframes -= 0.5f;
+        if (toomanyframes < 0) toomanyframes = 0;
+        if (amounttoKI == kiCPUtime_mousedown) toomanyframes = 0;
+        myKI->think(amounttoKI + toomanyframes);
+
+        if (!myKI->hasjobs) {
+            for (int i = 0; i < 5; ++i) storage_bestmove[i] = myKI->returnvalue[i];
+            const int* m = storage_bestmove;
+            color2Fields(bitfield, m[0], m[1], m[2], m[3]);
+            bitfield_valid = true;
+            const SpielKaestchen& from = globalFeld->mySpielData[m[0]][m[1]];
+            if (!from.leer) {
+                const SpielFigur* f = from.belegtmit;
+                pickedName = PIECES_OFFSET + ANZ_FIGUREN * f->getSpieler() + f->getID();
+                lastPiece = pickedName - PIECES_OFFSET;
+            }
+            delete myKI;
+            myKI = nullptr;
+            if (move_immediately && !menu_is_active()) {
+                bitfield_valid = false;
+                if (playerTurn >= 0) playerTurn = globalFeld->bewegen(m[0], m[1], m[2], m[3]);
+            }
+            madeMove();
+        }
+    }
+
+    glutPostRedisplay();
+}

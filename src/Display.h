@@ -1,0 +1,83 @@
+// The game view and controller: who plays each colour, turns, clocks, the frame loop and
+// the computer player's slices of work (Display.cpp); drawing the torus, the pieces and the
+// world (DisplayRender.cpp); picking and the mouse and key bindings (DisplayInput.cpp).
+#pragma once
+
+#include <GL/gl.h>
+
+class SpielFeld;
+class KiController;
+class Worlds;
+
+enum playerType { AI = 0, LOCAL = 1, REMOTE = 2, NOTPLAYING = 3 };
+
+class Display {
+public:
+    playerType config_Player1;  // White
+    playerType config_Player2;  // Black
+    bool move_immediately;      // play the computer's move the moment it is found
+    bool anims;                 // last value given to showAnimations
+    char* msgtosend;            // outgoing move text, 15 chars; empty when nothing waits
+    char* receive;              // incoming message, 201 chars
+    int KI_level;               // search depth of the computer player, 1 to 3
+    bool enable_local_input;    // a click may move for the player to move
+    float toomanyframes;        // adaptive extra work budget of the computer player
+    bool bitfield_valid;        // the square marks are shown
+    float amounttoKI;           // base work budget per frame
+    KiController* myKI;         // the running search, owned; null when none
+    int* storage_bestmove;      // the computer's last move: from x, y, to x, y, value; owned
+    GLfloat fps;
+    GLfloat thinkRotate;  // time accumulator of the thinking spinner
+    int thinkState;       // phase of the spinner, 0 to 3
+    bool firstRun;        // true until the first update
+    bool showFPS;
+    long frames;  // frames since the last measurement
+    GLfloat distance, torusRadius, torusRadiusProportion;
+    int lastButton, lastX, lastY, lastZ;
+    GLfloat tRotX, tRotY, speedFactor, tInnerRotate;
+    Worlds* allWorlds;  // owned, kept for the whole run
+    bool KI_extradebug;
+
+    // feld must already be set up. Needs the window's GL context.
+    explicit Display(SpielFeld* feld);
+
+    // Controller
+    void update();
+    void newGame();
+    void madeMove();
+    void startKi();
+    void setKiLevel(int i);
+    int getKiLevel();
+    void go();
+    void showAnimations(bool a);
+    void tstart();
+    void tend();
+
+    // Drawing
+    void display();
+    void reshape(int w, int h);
+    void drawEverything(GLenum mode);
+    void drawTorus(int numMajor, int numMinor, float majorRadius, float minorRadius, GLenum mode);
+    void setCheckTexture();
+    void showPieces(GLenum mode);
+    void checkMultiTexturingAbility();
+    void changeSpheremap(const char* newMap);
+
+    // Input
+    void mouse(int button, int state, int x, int y);
+    void mouseActive(int x, int y);
+    void mousePassive(int x, int y);
+    void keyboard(unsigned char key, int x, int y);
+
+private:
+    void pick(int x, int y);
+    void tryMove(int nachX, int nachY);
+};
+
+const char* getPlayerType(playerType p);
+// The first name of the nearest hit record of a selection pass: of equally near records the
+// first in the buffer. Records without names (geometry drawn outside every name, like a
+// world's smoke) are skipped, so they never pass for a name; -1 when no record has a name,
+// and when the pass overflowed (a negative count).
+GLint nearestHitName(const GLuint* buffer, GLint count, int size);
+void color2Fields(bool** field, int x1, int y1, int x2, int y2);

@@ -1,0 +1,228 @@
+// Drawing one frame of the game: the camera, the world around the board, the ring of
+// 16 x 8 squares with its checker texture and the two layers over it, and the pieces.
+// The same code serves the selection pass of the picking, with a GL name on every square
+// and piece.
+#define GL_GLEXT_PROTOTYPES
+#include <GL/gl.h>
+#include <GL/glext.h>
+#include <GL/glu.h>
+#include <GL/glut.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "Display.h"
+#include "DisplayState.h"
+#include "Menu.h"
+#include "SpielFeld.h"
+#include "worlds.h"
+
+void Display::checkMultiTexturingAbility() {
+    const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
+    char* list = strdup(ext != nullptr ? ext : "");
+    bool multitexture = false, combine = false;
+    for (char* p = list; *p != '\0'; ++p) {
+        if (*p == ' ') *p = '\n';
+        if (std::strncmp(p, "GL_ARB_multitexture", 19) == 0) multitexture = true;
+        if (std::strncmp(p, "GL_EXT_texture_env_combine", 26) == 0) combine = true;
+    }
+    std::printf("\nfound GL extensions\n%s", list);
+    std::free(list);
+    if (multitexture && combine) {
+        std::printf("\nThe GL_ARB_multitexture extension will be used.\n");
+    } else {
+        std::printf("\nThe GL_ARB_multitexture extension is not supported!.\n");
+        std::exit(1);
+    }
+}
+
+void Display::changeSpheremap(const char* newMap) {
+    thirdtexture = tgaLoadAndBind(const_cast<char*>(newMap), tgaGREY_ALPHA);
+}
+
+void Display::reshape(int w, int h) {
+    glViewport(0, 0, w, h);
+    glMatrixMode(GL_PROJECTION);
+    glLoadIdentity();
+    // A window shrunk to nothing has no aspect ratio; keep the projection finite.
+    gluPerspective(60, double(w) / double(h > 0 ? h : 1), 0.1, 100);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+}
+
+void Display::display() {
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    glMatrixMode(GL_MODELVIEW);
+    glLoadIdentity();
+    drawEverything(GL_RENDER);
+    glPopAttrib();
+    glMatrixMode(GL_MODELVIEW);
+    menu_drawScene();
+    glutSwapBuffers();
+}
+
+void Display::drawEverything(GLenum mode) {
+    glPushMatrix();
+    const GLfloat f = distance * speedFactor;
+    const double X = tRotX * 0.017453292519943295;
+    const double Y = tRotY * 0.017453292519943295;
+    gluLookAt(f * std::sin(Y) * std::sin(X), -f * std::cos(Y), f * std::sin(Y) * std::cos(X), 0, 0,
+              0, 0, 1, 0);
+
+    glEnable(GL_TEXTURE_2D);
+    allWorlds->draw(mode);
+
+    glPushMatrix();
+    glDisable(GL_TEXTURE_2D);
+    // The ring's own axis becomes the vertical: the board lies flat.
+    glRotatef(90, 1, 0, 0);
+    drawTorus(16, 8, torusRadius, torusRadius / torusRadiusProportion, mode);
+    showPieces(mode);
+    glPopMatrix();
+    glPopMatrix();
+}
+
+void Display::setCheckTexture() {
+    texPixels = static_cast<GLubyte*>(std::malloc(size_t(texWidth) * texHeight * 4));
+    if (texPixels == nullptr) return;
+    // Marks show green when the selected piece may move now, red otherwise. No selection
+    // (-1) counts as White's, as the integer division makes it.
+    const bool fahrenerlaubt = lastPiece / 16 == globalFeld->istdran;
+    GLubyte* p = texPixels;
+    for (int i = 0; i < texHeight; ++i) {
+        for (int j = 0; j < texWidth; ++j) {
+            const int x = (j / resolution + 12) % 16;
+            const int y = (10 - i / resolution) % 8;
+            const bool marked = bitfield_valid && bitfield[x][y];
+            const bool light = (i + j) % 2 == 1;
+            const GLubyte base = light ? 255 : 70;
+            const GLubyte lit = light ? 160 : 70;
+            if (!marked) {
+                p[0] = p[1] = p[2] = base;
+            } else if (fahrenerlaubt) {
+                p[0] = lit;
+                p[1] = 255;
+                p[2] = lit;
+            } else {
+                p[0] = 255;
+                p[1] = p[2] = lit;
+            }
+            p[3] = 255;
+            p += 4;
+        }
+    }
+    glBindTexture(GL_TEXTURE_2D, sphMap);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_REPEAT);
+    gluBuild2DMipmaps(GL_TEXTURE_2D, 4, texWidth, texHeight, GL_RGBA, GL_UNSIGNED_BYTE, texPixels);
+    std::free(texPixels);
+    texPixels = nullptr;
+}
+
+namespace {
+
+// One corner of a square: position and normal on the ring, and the three units' texture
+// coordinates (the third is replaced by the sphere map).
+void torusVertex(double phi, double theta, float R, float r, float s0, float t0, float s1,
+                 float t1) {
+    const float cp = float(std::cos(phi)), sp = float(std::sin(phi));
+    const float ct = float(std::cos(theta)), st = float(std::sin(theta));
+    const float z = r * st;
+    glNormal3f(cp * ct, sp * ct, z / r);
+    glMultiTexCoord2fARB(GL_TEXTURE0_ARB, s0, t0);
+    glMultiTexCoord2fARB(GL_TEXTURE1_ARB, s1, t1);
+    glMultiTexCoord2fARB(GL_TEXTURE2_ARB, 0, 0);
+    glVertex3f(cp * (R + r * ct), sp * (R + r * ct), z);
+}
+
+}  // namespace
+
+void Display::drawTorus(int numMajor, int numMinor, float majorRadius, float minorRadius,
+                        GLenum mode) {
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+
+    glActiveTextureARB(GL_TEXTURE0_ARB);
+    glEnable(GL_TEXTURE_2D);
+    setCheckTexture();
+
+    glActiveTextureARB(GL_TEXTURE1_ARB);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, secondtexture);
+
+    glActiveTextureARB(GL_TEXTURE2_ARB);
+    glEnable(GL_TEXTURE_2D);
+    glBindTexture(GL_TEXTURE_2D, thirdtexture);
+    glTexGeni(GL_S, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glTexGeni(GL_T, GL_TEXTURE_GEN_MODE, GL_SPHERE_MAP);
+    glEnable(GL_TEXTURE_GEN_S);
+    glEnable(GL_TEXTURE_GEN_T);
+
+    const float twoPi = 6.2831855f;
+    const double majorStep = double(twoPi) / numMajor;
+    const double minorStep = double(twoPi) / numMinor;
+    const double inner = tInnerRotate / 180.0 * M_PI;
+    const bool select = mode == GL_SELECT;
+
+    if (!select) glBegin(GL_QUADS);
+    for (int k = 0; k < numMajor; ++k) {
+        const double phi0 = k * majorStep, phi1 = phi0 + majorStep;
+        for (int l = 0; l < numMinor; ++l) {
+            const double ta = inner + l * minorStep, tb = ta + minorStep;
+            // The centre of checker texel (k, l): every square is one flat colour.
+            const float s0 = (k + 0.5f) / (numMajor * resolution);
+            const float t0 = (l + 0.5f) / (numMinor * resolution);
+            if (select) {
+                // Names cannot change inside a primitive.
+                glPushName(TORUS_OFFSET + 8 * k + (8 - l) % 8);
+                glBegin(GL_QUADS);
+            }
+            // Counter-clockwise seen from outside the tube: culling hides the inside.
+            torusVertex(phi0, ta, majorRadius, minorRadius, s0, t0, 0, 0);
+            torusVertex(phi1, ta, majorRadius, minorRadius, s0, t0, 0, 1);
+            torusVertex(phi1, tb, majorRadius, minorRadius, s0, t0, 1, 1);
+            torusVertex(phi0, tb, majorRadius, minorRadius, s0, t0, 1, 0);
+            if (select) {
+                glEnd();
+                glPopName();
+            }
+        }
+    }
+    if (!select) glEnd();
+
+    glPopAttrib();
+}
+
+void Display::showPieces(GLenum mode) {
+    if (figuren == nullptr) return;
+    const float R = torusRadius;
+    for (int I = 0; I < 2; ++I) {
+        for (int J = 0; J < ANZ_FIGUREN; ++J) {
+            const SpielFigur& fig = figuren[I][J];
+            if (fig.getGeschlagen()) continue;
+            const float fx = fig.fposX, fy = fig.fposY, fh = fig.fposH;
+            glPushMatrix();
+            glRotatef(fx * 22.5f + 11.25f, 0, 0, 1);
+            // Slightly inside the surface at rest; a jumping knight rises with fh.
+            const float d = 3.3f - fh;
+            const float a = tInnerRotate * (-PI) / 180 + 0.392699f + (fy - 1) * 0.785398f;
+            glTranslatef(0, std::sin(a) * (R / d) + R, std::cos(a) * (R / d));
+            // Turns the model's up axis onto the surface normal.
+            glRotatef(tInnerRotate + 90 - 22.5f - (fy - 1) * 45, 1, 0, 0);
+            if (mode == GL_SELECT) glPushName(PIECES_OFFSET + ANZ_FIGUREN * I + J);
+            // Smaller while the squares face inwards, where there is less room.
+            const float s = (tInnerRotate - 180) / 180;
+            const float scale = (0.25f * s * s + 0.75f) * 0.2f;
+            glScalef(scale, scale, scale);
+            if (mode == GL_RENDER && picked[ANZ_FIGUREN * I + J]) glScalef(1.5f, 1.5f, 1.5f);
+            if (fig.getModel() != nullptr) glCallList(*fig.getModel());
+            if (mode == GL_SELECT) glPopName();
+            glPopMatrix();
+        }
+    }
+}

@@ -1,0 +1,59 @@
+"""Fixtures of the end-to-end tests: a private X server, and the real program running in
+it from the build directory, where the build has generated data/."""
+import os
+import sys
+
+import pytest
+
+sys.path.insert(0, os.path.dirname(__file__))
+from quorvel_e2e import Game, XServer  # noqa: E402
+
+
+def pytest_addoption(parser):
+    parser.addoption("--program", required=True, help="path of the quorvel program")
+
+
+@pytest.fixture(scope="session")
+def program(request):
+    return os.path.abspath(request.config.getoption("--program"))
+
+
+@pytest.fixture
+def xserver():
+    x = XServer()
+    yield x
+    x.stop()
+
+
+def start_game(program, xserver, cwd=None):
+    game = Game(program, xserver, cwd or os.path.dirname(program))
+    game.wait_for_window()
+    # The menu is drawn from the first frame on; wait until the program has drawn some.
+    game.wait_for(r"Using world: \"Somewhere in the Alps\"\n")
+    game.frames(10)
+    return game
+
+
+@pytest.fixture
+def game(program, xserver):
+    g = start_game(program, xserver)
+    yield g
+    g.stop()
+
+
+@pytest.fixture
+def launch(program, xserver):
+    """Starts further instances (or one in another directory); all are stopped at the end."""
+    started = []
+
+    def start(cwd=None, wait=True):
+        if wait:
+            g = start_game(program, xserver, cwd)
+        else:
+            g = Game(program, xserver, cwd or os.path.dirname(program))
+        started.append(g)
+        return g
+
+    yield start
+    for g in started:
+        g.stop()

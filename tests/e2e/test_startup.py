@@ -1,0 +1,67 @@
+"""Starting and ending the program: what it prints, the window, the main menu on screen,
+the fatal start without data, and leaving through the menu."""
+import re
+import tempfile
+
+from quorvel_e2e import entry_point, menu_layout, text_span
+
+MAIN_MENU = ["Single Player", "Multiplayer Local", "Simulated Game", "Multiplayer Server",
+             "Multiplayer Client", "Options", "Exit Game"]
+
+
+def assert_menu(shot, title, captions, highlighted=0):
+    """The menu's texts stand in their rows, centred, the highlighted entry and the title
+    between their two markers (each marker widens the ink by about one glyph)."""
+    title_y, first_y = menu_layout(len(captions) + 2)
+    rows = [(title_y, title, True)] + [
+        (first_y + 22 * i, c, i == highlighted) for i, c in enumerate(captions)]
+    for y, caption, marked in rows:
+        span = shot.bright_span(y, y + 22)
+        if caption is None:
+            assert span is None, (y, span)
+            continue
+        assert span is not None, "no text in the row of %r" % caption
+        x0, x1 = text_span(caption)
+        if marked:
+            assert x0 - 24 <= span[0] < x0 - 4 and x1 + 4 < span[1] <= x1 + 24, (caption, span)
+        else:
+            assert x0 - 2 <= span[0] < x0 + 16 and x1 - 16 < span[1] <= x1 + 2, (caption, span)
+
+
+def test_start_up_output_window_and_main_menu(game):
+    out = game.output()
+    expected = [
+        r"Loading white models...\nBauer\nSpringer\nTurm\nLaeufer\nDame\nKoenig\ndone.\n",
+        r"Loading black models...\nBauer\nSpringer\nTurm\nLaeufer\nDame\nKoenig\ndone.\n",
+        r"Loading Worlds \.\.\.\. done.\n",
+        r"Using world: \"Somewhere in the Alps\"\n",
+        r"\nfound GL extensions\n(GL_[A-Za-z0-9_]+\n)+",
+        r"\nThe GL_ARB_multitexture extension will be used.\n",
+    ]
+    pos = 0
+    for pattern in expected:
+        m = re.compile(pattern).search(out, pos)
+        assert m, "missing or out of order: %r\n%s" % (pattern, out[:4000])
+        pos = m.end()
+    assert "GL_EXT_texture_env_combine\n" in out
+
+    assert game.geometry()[1] == (640, 480)
+    assert_menu(game.shot(), "QUORVEL", MAIN_MENU)
+
+
+def test_missing_data_ends_with_status_1(launch):
+    game = launch(cwd=tempfile.mkdtemp(), wait=False)
+    assert game.wait_exit(60) == 1
+    assert "File Not Found : data/bauer-white.txt\n" in game.output()
+
+
+def test_exit_game_then_no_returns_and_yes_ends_with_status_0(game):
+    game.click(*entry_point(6, 7))
+    game.frames()
+    assert_menu(game.shot(), "You really want to quit??", ["No", "Yes"])
+    game.click(*entry_point(0, 2))  # "No": no game runs, so the main menu stays
+    game.frames()
+    assert_menu(game.shot(), "QUORVEL", MAIN_MENU, highlighted=0)
+    game.click(*entry_point(6, 7))
+    game.click(*entry_point(1, 2))
+    assert game.wait_exit(10) == 0
