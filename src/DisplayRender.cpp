@@ -163,6 +163,11 @@ void Display::drawTorus(int numMajor, int numMinor, float majorRadius, float min
     glEnable(GL_TEXTURE_GEN_S);
     glEnable(GL_TEXTURE_GEN_T);
 
+    // The squares take their colour from the textures alone: a white surface, so the lights
+    // and the world's ambient brighten the checker instead of the default grey dimming it.
+    const GLfloat white[4] = {1, 1, 1, 1};
+    glMaterialfv(GL_FRONT, GL_AMBIENT_AND_DIFFUSE, white);
+
     const float twoPi = 6.2831855f;
     const double majorStep = double(twoPi) / numMajor;
     const double minorStep = double(twoPi) / numMinor;

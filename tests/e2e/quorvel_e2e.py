@@ -200,6 +200,10 @@ class Camera:
                 and margin <= pos[1] < self.height - margin)
 
 
+# The squares the armies stand on at the start: columns 2 to 5 and 10 to 13 of rows 2 to 5.
+START_SQUARES = {(x + 8 * p, y) for p in (0, 1) for x in range(2, 6) for y in range(2, 6)}
+
+
 # --- The running program --------------------------------------------------------------------
 
 class Game:
@@ -297,6 +301,21 @@ class Game:
             subprocess.run(["convert", "ppm:-", save_as], input=ppm, check=True)
         return Shot(ppm, save_as)
 
+    def eventually(self, check, timeout=30):
+        """Takes screenshots until check(shot) passes (returns without an AssertionError),
+        since on a busy machine a frame can take a while; returns that shot, or raises the
+        last failure after `timeout` seconds."""
+        deadline = time.time() + timeout
+        while True:
+            shot = self.shot()
+            try:
+                check(shot)
+                return shot
+            except AssertionError:
+                if time.time() > deadline:
+                    raise
+            time.sleep(0.1)
+
     def frames(self, count=3):
         """Lets the program draw a few frames (the frame rate line changes every 11)."""
         time.sleep(0.05 * count)
@@ -331,6 +350,92 @@ class Game:
         self.x.run("xdotool", "mouseup", str(button))
         time.sleep(0.15)
 
+    # The view's camera and squares, moved by real drags and wheel notches; the state is
+    # kept in self.camera, since every event's effect is exact.
+
+    def turn_camera(self, rot_x=None, rot_y=None, step=20):
+        """Drags with the left button until the camera has azimuth rot_x and polar angle
+        rot_y (degrees; half a degree per pixel, the polar angle held in 45..180)."""
+        cam = self.camera
+        if rot_x is not None:
+            delta = (rot_x - cam.rot_x + 180) % 360 - 180
+            dx = -int(round(delta * 2))
+            if dx:
+                self.drag(WIDTH // 2, HEIGHT // 2, dx, 0, steps=max(1, abs(dx) // step))
+                cam.rot_x = (cam.rot_x - dx * 0.5) % 360
+        if rot_y is not None:
+            dy = int(round((rot_y - cam.rot_y) * 2))
+            if dy:
+                self.drag(WIDTH // 2, HEIGHT // 2, 0, dy, steps=max(1, abs(dy) // step))
+                cam.rot_y = min(180.0, max(45.0, cam.rot_y + dy * 0.5))
+
+    def zoom(self, distance, step=20):
+        """Drags with the right button until the camera is `distance` away (5.5..12)."""
+        dy = int(round((self.camera.distance - distance) * 10))
+        if dy:
+            self.drag(WIDTH // 2, HEIGHT // 2, 0, dy, button=3, steps=max(1, abs(dy) // step))
+            self.camera.distance = min(12.0, max(5.5, self.camera.distance - dy * 0.1))
+
+    def turn_squares(self, inner):
+        """Wheel notches (5 degrees each) until the squares are turned by `inner` degrees."""
+        delta = (inner - self.camera.inner + 180) % 360 - 180
+        notches = int(round(delta / 5))
+        if notches:
+            self.move(WIDTH // 2, HEIGHT // 2)
+            self.x.run("xdotool", "click", "--repeat", str(abs(notches)), "--delay", "20",
+                       "4" if notches > 0 else "5")
+            time.sleep(0.15)
+            self.camera.inner = (self.camera.inner + 5 * notches) % 360
+
+    def view_from_above(self, x, y):
+        """The camera straight above the ring and the squares turned so that square (x, y)
+        faces it."""
+        band = (2 - y) % 8
+        self.turn_camera(rot_y=180)
+        self.turn_squares((-90 - (band + 0.5) * 45) % 360)
+
+    def square_colour(self, shot, x, y):
+        """'green', 'red' or 'plain' for square (x, y) as the picture shows it: the colour
+        most of five points across the square show (a piece on it covers its middle)."""
+        votes = {}
+        for u, v in ((0.5, 0.5), (0.18, 0.2), (0.82, 0.2), (0.18, 0.8), (0.82, 0.8)):
+            pos = self.camera.square(x, y, u, v)
+            if not self.camera.on_screen(pos, 2):
+                continue
+            c = colour_class(shot.pixel(*pos))
+            votes[c] = votes.get(c, 0) + 1
+        for c in ("green", "red"):
+            if votes.get(c, 0) >= 3:
+                return c
+        return "plain"
+
+    def square_shade(self, shot, x, y):
+        """Mean brightness of four points inside square (x, y), or None off screen."""
+        total, n = 0, 0
+        for u, v in ((0.3, 0.3), (0.7, 0.3), (0.3, 0.7), (0.7, 0.7)):
+            pos = self.camera.square(x, y, u, v)
+            if not self.camera.on_screen(pos, 2):
+                return None
+            total += sum(shot.pixel(*pos))
+            n += 1
+        return total / n / 3
+
+    def checker_agreement(self, shot, occupied=START_SQUARES, min_facing=0.6):
+        """How well the picture shows the checker where the camera model puts it: of all
+        pairs of a light and a dark empty square facing the eye, the share in which the
+        light one is brighter (1.0 for the right camera; about 0.5 for a wrong one)."""
+        light, dark = [], []
+        for x in range(16):
+            for y in range(8):
+                if (x, y) in occupied or self.camera.facing(x, y) < min_facing:
+                    continue
+                shade = self.square_shade(shot, x, y)
+                if shade is not None:
+                    (light if (x + y) % 2 else dark).append(shade)
+        assert len(light) >= 4 and len(dark) >= 4, (len(light), len(dark))
+        wins = sum(1 for a in light for b in dark if a > b)
+        return wins / (len(light) * len(dark))
+
     def key(self, *names):
         """Keys by their X names ("Escape", "Return", "Down", "i", "plus"); the pointer is
         put over the window first, since without a window manager the focus follows it."""
@@ -348,7 +453,7 @@ class Game:
         """The board as the key O prints it: a dict (x, y) -> "PT" (player, type)."""
         m = self.mark()
         self.key("O")
-        text = self.wait_for(r"__0__1__2(?:.*\n){16}7[^\n]*\|", since=m).group(0)
+        text = self.wait_for(r"__0__1__2[\s\S]*?\n7(?:[^|\n]{2}\|){16}", since=m).group(0)
         squares = {}
         for line in text.splitlines():
             row = re.match(r"^(\d)((?:[^|]{2}\|){16})$", line)
@@ -400,6 +505,35 @@ def text_span(caption, width=WIDTH):
     w = len(caption) * GLYPH
     x = (width - w) // 2
     return x, x + w
+
+
+MAIN_MENU = ["Single Player", "Multiplayer Local", "Simulated Game", "Multiplayer Server",
+             "Multiplayer Client", "Options", "Exit Game"]
+
+
+def assert_menu(shot, title, captions, highlighted=0):
+    """The menu's texts stand in their rows, centred, the highlighted entry and the title
+    between their two markers (each marker widens the ink by about one glyph)."""
+    title_y, first_y = menu_layout(len(captions) + 2)
+    rows = [(title_y, title, True)] + [
+        (first_y + 22 * i, c, i == highlighted) for i, c in enumerate(captions)]
+    for y, caption, marked in rows:
+        span = shot.bright_span(y, y + 22)
+        if caption is None:
+            assert span is None, (y, span)
+            continue
+        assert span is not None, "no text in the row of %r" % caption
+        x0, x1 = text_span(caption)
+        if marked:
+            assert x0 - 24 <= span[0] < x0 - 4 and x1 + 4 < span[1] <= x1 + 24, (caption, span)
+        else:
+            assert x0 - 2 <= span[0] < x0 + 16 and x1 - 16 < span[1] <= x1 + 2, (caption, span)
+
+
+def running_menu(ai):
+    """The main menu once a game runs."""
+    return (["Resume Game"] + (["AI Level"] if ai else []) + [None, "Restart Game"]
+            + MAIN_MENU)
 
 
 def tmpdir():

@@ -3,30 +3,7 @@ the fatal start without data, and leaving through the menu."""
 import re
 import tempfile
 
-from quorvel_e2e import entry_point, menu_layout, text_span
-
-MAIN_MENU = ["Single Player", "Multiplayer Local", "Simulated Game", "Multiplayer Server",
-             "Multiplayer Client", "Options", "Exit Game"]
-
-
-def assert_menu(shot, title, captions, highlighted=0):
-    """The menu's texts stand in their rows, centred, the highlighted entry and the title
-    between their two markers (each marker widens the ink by about one glyph)."""
-    title_y, first_y = menu_layout(len(captions) + 2)
-    rows = [(title_y, title, True)] + [
-        (first_y + 22 * i, c, i == highlighted) for i, c in enumerate(captions)]
-    for y, caption, marked in rows:
-        span = shot.bright_span(y, y + 22)
-        if caption is None:
-            assert span is None, (y, span)
-            continue
-        assert span is not None, "no text in the row of %r" % caption
-        x0, x1 = text_span(caption)
-        if marked:
-            assert x0 - 24 <= span[0] < x0 - 4 and x1 + 4 < span[1] <= x1 + 24, (caption, span)
-        else:
-            assert x0 - 2 <= span[0] < x0 + 16 and x1 - 16 < span[1] <= x1 + 2, (caption, span)
-
+from quorvel_e2e import MAIN_MENU, assert_menu, entry_point
 
 def test_start_up_output_window_and_main_menu(game):
     out = game.output()
@@ -46,7 +23,7 @@ def test_start_up_output_window_and_main_menu(game):
     assert "GL_EXT_texture_env_combine\n" in out
 
     assert game.geometry()[1] == (640, 480)
-    assert_menu(game.shot(), "QUORVEL", MAIN_MENU)
+    game.eventually(lambda shot: assert_menu(shot, "QUORVEL", MAIN_MENU))
 
 
 def test_missing_data_ends_with_status_1(launch):
@@ -57,11 +34,9 @@ def test_missing_data_ends_with_status_1(launch):
 
 def test_exit_game_then_no_returns_and_yes_ends_with_status_0(game):
     game.click(*entry_point(6, 7))
-    game.frames()
-    assert_menu(game.shot(), "You really want to quit??", ["No", "Yes"])
+    game.eventually(lambda shot: assert_menu(shot, "You really want to quit??", ["No", "Yes"]))
     game.click(*entry_point(0, 2))  # "No": no game runs, so the main menu stays
-    game.frames()
-    assert_menu(game.shot(), "QUORVEL", MAIN_MENU, highlighted=0)
+    game.eventually(lambda shot: assert_menu(shot, "QUORVEL", MAIN_MENU, highlighted=0))
     game.click(*entry_point(6, 7))
     game.click(*entry_point(1, 2))
     assert game.wait_exit(10) == 0

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -78,7 +79,7 @@ protected:
     static void dropQueuedTexts() {
         while (todo_list != nullptr) {
             menu_todo* next = todo_list->next;
-            delete[] todo_list->text;
+            std::free(todo_list->text);
             delete todo_list;
             todo_list = next;
         }

@@ -5,6 +5,7 @@
 
 #include <cstdio>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -52,16 +53,26 @@ TEST(SmokeSprites, LoadAndUploadWithSoftRoundEdges) {
     EXPECT_NE(seen[0], seen[2]);
 }
 
-TEST(BoardOverlay, DecodesAsAnAlphaTexture) {
-    // The board asks for a greyscale file as alpha; a colour file would ignore that and
-    // tint the squares instead.
+TEST(BoardOverlay, IsAGreyColourPictureWithADarkerRim) {
+    // The board multiplies its squares' colour by it. A greyscale file would load as alpha,
+    // which changes nothing on the unblended ring.
     FILE* f = std::fopen("data/2nd_texture.tga", "rb");
     ASSERT_NE(f, nullptr);
     image_t overlay = {};
     const char* error = tgaDecode(f, &overlay, tgaGREY_ALPHA);
     std::fclose(f);
     ASSERT_EQ(error, nullptr) << error;
-    EXPECT_EQ(overlay.info.tgaColourType, GLenum(GL_ALPHA));
+    ASSERT_EQ(overlay.info.tgaColourType, GLenum(GL_RGB));
+    const int n = overlay.info.width;
+    auto grey = [&](int x, int y) {
+        const unsigned char* p = overlay.data + (size_t(y) * n + x) * 3;
+        EXPECT_TRUE(p[0] == p[1] && p[1] == p[2]) << x << "," << y;
+        return int(p[0]);
+    };
+    EXPECT_EQ(grey(n / 2, n / 2), 255);
+    for (auto [x, y] : {std::pair{0, n / 2}, {n - 1, n / 2}, {n / 2, 0}, {n / 2, n - 1}})
+        EXPECT_LT(grey(x, y), 140) << x << "," << y;
+    EXPECT_EQ(grey(3, 17), grey(n - 4, n - 18));  // the same rim on every side
     tgaFree(&overlay);
 }
 

@@ -24,21 +24,23 @@ uint8_t toByte(float v) {
     return uint8_t(std::lround(255.0f * clamp01(v)));
 }
 
-// Greyscale, stretched once over every square of the ring: a bright face with a soft darker
-// rim, so neighbouring squares read as separate tiles. Symmetric, so the edges of a square
-// meet their neighbour's edges the same way whichever way round the square is mapped.
-// Greyscale files are only decoded uncompressed by the game's loader.
+// Stretched once over every square of the ring: a bright face with a soft darker rim, so
+// neighbouring squares read as separate tiles. Grey, but stored as colour: the board
+// multiplies the colour of the squares by it, whereas a greyscale file would load as alpha,
+// which the board does not blend, and the rim would never show. Symmetric, so the edges of a
+// square meet their neighbour's edges the same way whichever way round the square is mapped.
 bool writeOverlay(const std::string& path) {
     constexpr int N = 128;
     constexpr float RIM = 0.18f;   // width of the darkening, as a fraction of the square
     constexpr float EDGE = 0.45f;  // brightness at the very edge
-    Image img(N, N, 1);
+    Image img(N, N, 3);
     for (int y = 0; y < N; ++y)
         for (int x = 0; x < N; ++x) {
             const float u = (x + 0.5f) / N, v = (y + 0.5f) / N;
             const float fx = smoothstep01(clamp01(std::min(u, 1.0f - u) / RIM));
             const float fy = smoothstep01(clamp01(std::min(v, 1.0f - v) / RIM));
-            *img.at(x, y) = toByte(EDGE + (1.0f - EDGE) * fx * fy);
+            uint8_t* p = img.at(x, y);
+            p[0] = p[1] = p[2] = toByte(EDGE + (1.0f - EDGE) * fx * fy);
         }
     return writeTga(path, img, false);
 }

@@ -33,8 +33,12 @@ const Crests& crests() {
 
 Rgb skyColour(Vec3 d) {
     const float up = clamp01(d.y);
-    const Rgb zenith = rgb8(58, 112, 196), horizon = rgb8(196, 218, 240);
+    const Rgb zenith = rgb8(84, 136, 212), horizon = rgb8(200, 220, 240);
     Rgb c = mix(horizon, zenith, std::pow(up, 0.55f));
+    // A thin veil of high cloud overhead, gone well above the mountains: the board mirrors the
+    // top of this sky, and a deep blue there would drown its white squares and the green and
+    // red marks on them.
+    c = mix(c, rgb8(236, 240, 247), 0.7f * smoothstep(0.55f, 0.95f, up));
     const float toSun = dot(d, SUN);
     c = c + rgb8(255, 240, 200) * (0.35f * std::pow(clamp01(toSun), 24.0f));
     c = mix(c, rgb8(255, 253, 240), smoothstep(0.9985f, 0.9993f, toSun));
