@@ -76,13 +76,18 @@ void drawFloor() {
     glEnd();
 }
 
-void drawScene(const View& v) {
-    glViewport(0, 0, WIDTH, HEIGHT);
+// Viewport and projection of a frame, with the model-view matrix reset for its camera.
+void beginFrame(int width, int height, double fovy) {
+    glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(40, double(WIDTH) / HEIGHT, 0.1, 100);
+    gluPerspective(fovy, double(width) / height, 0.1, 100);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+}
+
+void drawScene(const View& v) {
+    beginFrame(WIDTH, HEIGHT, 40);
     const float az = v.azimuth * float(M_PI) / 180, el = v.elevation * float(M_PI) / 180;
     gluLookAt(v.targetX + v.distance * std::cos(el) * std::sin(az),
               v.targetY + v.distance * std::sin(el), v.distance * std::cos(el) * std::cos(az),
@@ -150,12 +155,7 @@ void drawPieces(int picked) {
 
 // One frame of the board in the game's window and projection, seen from the game's camera.
 void drawBoard(const BoardCamera& c, bool pieces) {
-    glViewport(0, 0, GAME_WIDTH, GAME_HEIGHT);
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(60, double(GAME_WIDTH) / GAME_HEIGHT, 0.1, 100);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
+    beginFrame(GAME_WIDTH, GAME_HEIGHT, 60);
     const float f = c.distance * 0.5f, X = c.rotX * float(M_PI) / 180;
     const float Y = c.rotY * float(M_PI) / 180;
     gluLookAt(f * std::sin(Y) * std::sin(X), -f * std::cos(Y), f * std::sin(Y) * std::cos(X), 0, 0,
