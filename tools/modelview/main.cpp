@@ -6,8 +6,8 @@
 //   -muzzle.png, and with the pieces on the ring at the game's scale and window size
 //   -board.png (start camera), -board-low.png, -board-zoom.png and -board-zoom-side.png
 //   (closest zoom with one piece selected, drawn 1.5 times larger). Default prefix
-//   "modelview". --bench prints frames per second of the board with and without the pieces
-//   beside an empty frame, over RUNS runs (default 7).
+//   "modelview". --bench prints the triangles of each model and frames per second of the
+//   board with and without the pieces beside an empty frame, over RUNS runs (default 7).
 #include "mlkLoad.h"
 
 #include <GL/glu.h>
