@@ -261,7 +261,7 @@ TEST(ModelBudget, TheWholeSetStaysLightEnoughForAFrame) {
                 triangles += perArmy[k] * m.object.Mesh[i].NumIndices;
             mlkFreeObject(&m.object);
         }
-        EXPECT_LE(triangles, 6000u) << "one army of " << colour;
+        EXPECT_LE(triangles, 16u * 400u) << colour << ": over 400 triangles a piece on average";
     }
 }
 

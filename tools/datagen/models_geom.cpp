@@ -58,7 +58,10 @@ Mesh revolve(const Profile& profile, const RevolveOptions& o) {
     for (size_t i = 0; i < profile.size(); ++i) {
         const ProfilePoint& pt = profile[i];
         const bool thin = o.thinSegments > 0 && pt.r < o.thinRadius && pt.lift == 0.0f;
-        const int n = pt.r <= 1e-6f ? 0 : thin ? o.thinSegments : o.segments;
+        const int n = pt.r <= 1e-6f     ? 0
+                      : pt.segments > 0 ? pt.segments
+                      : thin            ? o.thinSegments
+                                        : o.segments;
         // A sharp point ends one run and starts the next: emit it twice.
         const int copies = (pt.sharp && i != 0 && i + 1 != profile.size()) ? 2 : 1;
         for (int c = 0; c < copies; ++c) {

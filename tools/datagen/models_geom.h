@@ -44,11 +44,13 @@ struct Mesh {
 };
 
 // A point of a profile in the (radius, height) half-plane. `sharp` splits the shading
-// there; `lift` scales the crown lift of revolve at this point.
+// there; `lift` scales the crown lift of revolve at this point; `segments`, if set, is the
+// number of segments of this ring instead of the one the options choose by its radius.
 struct ProfilePoint {
     float r, y;
     bool sharp = false;
     float lift = 0.0f;
+    int segments = 0;
 };
 using Profile = std::vector<ProfilePoint>;
 

@@ -189,6 +189,12 @@ std::vector<Mesh> buildBishop(int facing) {
     return meshes;
 }
 
+// The rims of the queen's and the king's crowns are seen from above, where a 12-sided
+// rim would show its corners on a selected piece at the closest zoom: they get 16. The
+// rings next to the queen's lifted points get as many, because a zigzag edge zipped to a
+// coarser ring leaves creased slivers that catch the light as bright streaks.
+constexpr int CROWN = 16;
+
 std::vector<Mesh> buildQueen() {
     const float yRim = 2.03f;
     Profile p = foot(0.57f);
@@ -203,22 +209,22 @@ std::vector<Mesh> buildQueen() {
                {0.128f, 1.61f},
                {0.125f, 1.66f},
                {0.165f, 1.79f},
-               {0.22f, 1.88f, false, 0.0f},
-               {0.295f, 1.98f, false, 0.6f},
-               {0.31f, yRim, true, 1.0f},
-               {0.265f, yRim, true, 1.0f},
-               {0.255f, 1.97f, true, 0.0f},
+               {0.22f, 1.88f, false, 0.0f, CROWN},
+               {0.295f, 1.98f, false, 0.6f, CROWN},
+               {0.31f, yRim, true, 1.0f, CROWN},
+               {0.265f, yRim, true, 1.0f, CROWN},
+               {0.255f, 1.97f, true, 0.0f, CROWN},
                {0.055f, 2.21f}});
     addArc(p, 0.0f, 2.305f, 0.085f, 36.0f, 180.0f, 4);
     p.back().r = 0.0f;
-    // Six points around the rim, each carrying a ball.
+    // Eight points around the rim, each carrying a ball.
     const float peak = 0.12f;
     RevolveOptions o = turning();
     o.lift = {peak, 0.15f * peak};  // one point every two segments
     std::vector<Mesh> meshes{named(revolve(p, o), "body")};
     Mesh balls;
-    for (int k = 0; k < 6; ++k) {
-        const float a = 2.0f * PI * float(k) / 6.0f;
+    for (int k = 0; k < 8; ++k) {
+        const float a = 2.0f * PI * float(k) / 8.0f;
         const float r = 0.29f;
         balls.append(sphere(Vec3(r * std::cos(a), yRim + peak + 0.03f, -r * std::sin(a)), 0.045f, 6,
                             3, TEX));
@@ -240,10 +246,10 @@ std::vector<Mesh> buildKing() {
                {0.14f, 1.755f},
                {0.134f, 1.80f},
                {0.18f, 1.945f},
-               {0.30f, 2.12f},
-               {0.31f, 2.16f, true},
-               {0.27f, 2.16f, true},
-               {0.26f, 2.12f, true},
+               {0.30f, 2.12f, false, 0.0f, CROWN},
+               {0.31f, 2.16f, true, 0.0f, CROWN},
+               {0.27f, 2.16f, true, 0.0f, CROWN},
+               {0.26f, 2.12f, true, 0.0f, CROWN},
                {0.18f, 2.215f}});
     addArc(p, 0.0f, 2.31f, 0.07f, 60.0f, 180.0f, 3);  // the orb under the cross
     p.back().r = 0.0f;
