@@ -1,6 +1,7 @@
 // The twelve generated piece models, read with the game's own parser: they keep the file
 // format's limits, stand on y = 0 inside their square, rank in height as the pieces do,
-// and are closed solids whose triangles face outwards (the loader's normals depend on it).
+// are closed solids whose triangles face outwards (the loader's normals depend on it)
+// without folds, and are light enough to draw all 32 in every frame.
 #include "mlkLoad.h"
 #include "tgaload.h"
 
@@ -120,7 +121,8 @@ TEST_P(ModelFiles, StandsOnItsSquare) {
             EXPECT_TRUE(ny < -0.99f || std::fabs(ny) < 0.5f) << "normal y " << ny << " on the rim";
             if (ny < -0.99f) ++bottom;
         }
-    EXPECT_GT(bottom, 24) << "no flat bottom facing down";
+    // The centre and a ring of at least 12 corners (the pieces are turned with 12 segments).
+    EXPECT_GE(bottom, 13) << "no flat bottom facing down";
 }
 
 // Every edge is met by exactly one edge running the other way (closed, consistently wound),
@@ -181,6 +183,25 @@ TEST_P(ModelFiles, IsClosedAndFacesOutwards) {
         EXPECT_GT(v, 1e-6) << model.path << ": a shell is wound inwards (volume " << v << ")";
 }
 
+// A face folded over its neighbours, or one without area, shows as a dark or flickering
+// speck: every triangle has an area, and at each of its corners the smooth normal the loader
+// computes leans towards the triangle's own side.
+TEST_P(ModelFiles, HasNoFoldedFaces) {
+    const mlkObject_t& o = model.object;
+    size_t folded = 0;
+    for (unsigned m = 0; m < o.NumMeshes; ++m)
+        for (unsigned t = 0; t < o.Mesh[m].NumIndices; ++t) {
+            const float* f = o.Mesh[m].FaceNormals[t];
+            EXPECT_GT(f[0] * f[0] + f[1] * f[1] + f[2] * f[2], 0.5f)
+                << model.path << ": triangle " << t << " has no area";
+            for (int c = 0; c < 3; ++c) {
+                const float* n = o.Mesh[m].VertexNormals[o.Mesh[m].Indices[t][c]];
+                if (n[0] * f[0] + n[1] * f[1] + n[2] * f[2] <= 0.0f) ++folded;
+            }
+        }
+    EXPECT_EQ(folded, 0u) << model.path << ": corners whose normal turns away from their face";
+}
+
 std::vector<std::string> allFiles() {
     std::vector<std::string> files;
     for (const char* colour : {"white", "black"})
@@ -221,6 +242,26 @@ TEST(ModelHeights, RankAsThePieces) {
         EXPECT_LT(bishop, queen) << colour;
         EXPECT_LT(queen, king) << colour;
         EXPECT_LT(king, 3.0f) << colour;
+    }
+}
+
+// The game draws all 32 pieces in every frame, and the software renderer pays for every
+// triangle and for every mesh (the loader binds the texture and sets the material again per
+// mesh): the whole set keeps within a budget that leaves most of the frame to the rest.
+TEST(ModelBudget, TheWholeSetStaysLightEnoughForAFrame) {
+    const int perArmy[6] = {8, 2, 2, 2, 1, 1};  // in the order of PIECES
+    for (const char* colour : {"white", "black"}) {
+        unsigned triangles = 0;
+        for (int k = 0; k < 6; ++k) {
+            const std::string path = std::string("data/") + PIECES[k] + "-" + colour + ".txt";
+            ModelFile m = load(path);
+            ASSERT_TRUE(m.parsed) << path << ": " << m.error;
+            EXPECT_EQ(m.object.NumMeshes, 1u) << path;
+            for (unsigned i = 0; i < m.object.NumMeshes; ++i)
+                triangles += perArmy[k] * m.object.Mesh[i].NumIndices;
+            mlkFreeObject(&m.object);
+        }
+        EXPECT_LE(triangles, 16u * 400u) << colour << ": over 400 triangles a piece on average";
     }
 }
 

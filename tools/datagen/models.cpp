@@ -85,27 +85,36 @@ bool writeModels(const std::string& dataDir) {
         for (int k = 0; k < 6; ++k) {
             Model m;
             m.title = std::string(colour == 0 ? "white " : "black ") + pieces[k].title;
+            std::vector<Mesh> parts;
             switch (k) {
                 case 0:
-                    m.meshes = buildPawn();
+                    parts = buildPawn();
                     break;
                 case 1:
-                    m.meshes = buildKnight(facing);
+                    parts = buildKnight(facing);
                     break;
                 case 2:
-                    m.meshes = buildRook();
+                    parts = buildRook();
                     break;
                 case 3:
-                    m.meshes = buildBishop(facing);
+                    parts = buildBishop(facing);
                     break;
                 case 4:
-                    m.meshes = buildQueen();
+                    parts = buildQueen();
                     break;
                 default:
-                    m.meshes = buildKing();
+                    parts = buildKing();
                     break;
             }
-            m.materialOf.assign(m.meshes.size(), 0);
+            // One mesh per piece: the game binds the texture and sets the material again
+            // for every mesh, and the software renderer pays for each such change about
+            // as much as for a hundred triangles. The parts keep their own vertices, so
+            // their normals are the same as in separate meshes.
+            Mesh whole;
+            whole.name = pieces[k].title;
+            for (const Mesh& part : parts) whole.append(part);
+            m.meshes = {whole};
+            m.materialOf = {0};
             m.materials.push_back(colour == 0 ? material("ivory", "marble-white.tga")
                                               : material("ebony", "marble-black.tga"));
             const std::string path =

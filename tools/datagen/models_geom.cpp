@@ -37,72 +37,6 @@ void Mesh::append(const Mesh& other) {
 
 // ---------------------------------------------------------------- profiles
 
-namespace {
-
-ProfilePoint mix(const ProfilePoint& a, const ProfilePoint& b, float t) {
-    ProfilePoint p;
-    p.r = a.r + (b.r - a.r) * t;
-    p.y = a.y + (b.y - a.y) * t;
-    p.lift = a.lift + (b.lift - a.lift) * t;
-    return p;
-}
-
-Profile chaikin(const Profile& run) {
-    if (run.size() < 3) return run;
-    Profile out{run.front()};
-    const size_t last = run.size() - 2;
-    for (size_t i = 0; i + 1 < run.size(); ++i) {
-        if (i != 0) out.push_back(mix(run[i], run[i + 1], 0.25f));
-        if (i != last) out.push_back(mix(run[i], run[i + 1], 0.75f));
-    }
-    out.push_back(run.back());
-    return out;
-}
-
-float distToSegment(const ProfilePoint& p, const ProfilePoint& a, const ProfilePoint& b) {
-    const float dx = b.r - a.r, dy = b.y - a.y;
-    const float len2 = dx * dx + dy * dy;
-    float t = len2 > 0 ? ((p.r - a.r) * dx + (p.y - a.y) * dy) / len2 : 0.0f;
-    t = std::clamp(t, 0.0f, 1.0f);
-    const float ex = a.r + dx * t - p.r, ey = a.y + dy * t - p.y;
-    return std::sqrt(ex * ex + ey * ey);
-}
-
-void simplify(const Profile& run, size_t lo, size_t hi, float tol, std::vector<bool>& keep) {
-    if (hi <= lo + 1) return;
-    float worst = 0;
-    size_t at = lo;
-    for (size_t i = lo + 1; i < hi; ++i) {
-        const float d = distToSegment(run[i], run[lo], run[hi]);
-        if (d > worst) worst = d, at = i;
-    }
-    if (worst <= tol) return;
-    keep[at] = true;
-    simplify(run, lo, at, tol, keep);
-    simplify(run, at, hi, tol, keep);
-}
-
-}  // namespace
-
-Profile smoothProfile(const Profile& control, int iterations, float tolerance) {
-    Profile out;
-    size_t start = 0;
-    for (size_t i = 1; i < control.size(); ++i) {
-        if (!control[i].sharp && i + 1 != control.size()) continue;
-        Profile run(control.begin() + long(start), control.begin() + long(i) + 1);
-        for (int k = 0; k < iterations; ++k) run = chaikin(run);
-        std::vector<bool> keep(run.size(), false);
-        keep.front() = keep.back() = true;
-        simplify(run, 0, run.size() - 1, tolerance, keep);
-        for (size_t k = out.empty() ? 0 : 1; k < run.size(); ++k)
-            if (keep[k]) out.push_back(run[k]);
-        out.front().sharp = true;
-        out.back().sharp = control[i].sharp;
-        start = i;
-    }
-    return out;
-}
-
 void addArc(Profile& p, float cr, float cy, float radius, float a0, float a1, int steps) {
     for (int i = 0; i <= steps; ++i) {
         const float a = (a0 + (a1 - a0) * float(i) / float(steps)) * PI / 180.0f;
@@ -114,56 +48,57 @@ void addArc(Profile& p, float cr, float cy, float radius, float a0, float a1, in
 
 Mesh revolve(const Profile& profile, const RevolveOptions& o) {
     Mesh m;
-    const int n = o.segments;
-    std::vector<float> cosA(n), sinA(n), mirror(n);
-    for (int j = 0; j < n; ++j) {
-        const float a = 2.0f * PI * float(j) / float(n);
-        cosA[j] = std::cos(a);
-        sinA[j] = std::sin(a);
-        mirror[j] = 1.0f - std::fabs(1.0f - 2.0f * float(j) / float(n));
-    }
     // Arc length along the profile for v.
     std::vector<float> arc(profile.size(), 0.0f);
     for (size_t i = 1; i < profile.size(); ++i)
         arc[i] = arc[i - 1] +
                  std::hypot(profile[i].r - profile[i - 1].r, profile[i].y - profile[i - 1].y);
 
-    std::vector<int> prevRing;  // first vertex index of the previous ring, per run
-    bool prevPole = false;
+    int prevFirst = -1, prevCount = 0;  // the previous ring: first vertex, segments (0: pole)
     for (size_t i = 0; i < profile.size(); ++i) {
         const ProfilePoint& pt = profile[i];
+        const bool thin = o.thinSegments > 0 && pt.r < o.thinRadius && pt.lift == 0.0f;
+        const int n = pt.r <= 1e-6f     ? 0
+                      : pt.segments > 0 ? pt.segments
+                      : thin            ? o.thinSegments
+                                        : o.segments;
         // A sharp point ends one run and starts the next: emit it twice.
         const int copies = (pt.sharp && i != 0 && i + 1 != profile.size()) ? 2 : 1;
         for (int c = 0; c < copies; ++c) {
-            const bool pole = pt.r <= 1e-6f;
             const float v = o.vStart - arc[i] / o.texScale;
-            int first = int(m.verts.size());
-            if (pole) {
-                m.add(o.offset + Vec3(0, pt.y, 0), 0.0f, v);
-            } else {
-                for (int j = 0; j < n; ++j) {
-                    const float lift = o.lift.empty() ? 0.0f : o.lift[j % o.lift.size()];
-                    const Vec3 p(pt.r * cosA[j], pt.y + pt.lift * lift, -pt.r * sinA[j]);
-                    m.add(o.offset + p, mirror[j] * PI * pt.r / o.texScale, v);
-                }
+            const int first = int(m.verts.size());
+            if (n == 0) m.add(o.offset + Vec3(0, pt.y, 0), 0.0f, v);
+            for (int j = 0; j < n; ++j) {
+                const float t = float(j) / float(n), a = 2.0f * PI * t;
+                const float lift = o.lift.empty() ? 0.0f : o.lift[size_t(j) % o.lift.size()];
+                const Vec3 p(pt.r * std::cos(a), pt.y + pt.lift * lift, -pt.r * std::sin(a));
+                // u mirrored at the back: no texture seam, so normals stay smooth all round.
+                const float mirror = 1.0f - std::fabs(1.0f - 2.0f * t);
+                m.add(o.offset + p, mirror * PI * pt.r / o.texScale, v);
             }
-            const bool connect = !prevRing.empty() && c == 0;
-            if (connect) {
-                const int a0 = prevRing.back();
-                for (int j = 0; j < n; ++j) {
-                    const int j1 = (j + 1) % n;
-                    if (prevPole && pole) continue;
-                    if (prevPole) {
-                        m.tri(a0, first + j1, first + j);
-                    } else if (pole) {
-                        m.tri(a0 + j, a0 + j1, first);
-                    } else {
-                        m.quad(a0 + j, a0 + j1, first + j1, first + j);
+            if (prevFirst >= 0 && c == 0) {
+                const int a0 = prevFirst, b0 = first, na = prevCount, nb = n;
+                if (na == 0 && nb > 0) {
+                    for (int j = 0; j < nb; ++j) m.tri(a0, b0 + (j + 1) % nb, b0 + j);
+                } else if (nb == 0 && na > 0) {
+                    for (int j = 0; j < na; ++j) m.tri(a0 + j, a0 + (j + 1) % na, b0);
+                } else if (na > 0) {
+                    // Walk both rings by angle, always stepping along the ring whose next
+                    // vertex comes first (on a tie the upper one, so that equal counts give
+                    // quads split from the lower ring's first corner).
+                    for (int ia = 0, ib = 0; ia < na || ib < nb;) {
+                        if (ib == nb || (ia < na && (ia + 1) * nb < (ib + 1) * na)) {
+                            m.tri(a0 + ia, a0 + (ia + 1) % na, b0 + ib % nb);
+                            ++ia;
+                        } else {
+                            m.tri(a0 + ia % na, b0 + (ib + 1) % nb, b0 + ib);
+                            ++ib;
+                        }
                     }
                 }
             }
-            prevRing.assign(1, first);
-            prevPole = pole;
+            prevFirst = first;
+            prevCount = n;
         }
     }
     return m;
@@ -248,9 +183,63 @@ std::vector<std::array<int, 3>> triangulate(const std::vector<std::array<float, 
     return out;
 }
 
+float distToSegment(const ProfilePoint& p, const ProfilePoint& a, const ProfilePoint& b) {
+    const float dx = b.r - a.r, dy = b.y - a.y;
+    const float len2 = dx * dx + dy * dy;
+    float t = len2 > 0 ? ((p.r - a.r) * dx + (p.y - a.y) * dy) / len2 : 0.0f;
+    t = std::clamp(t, 0.0f, 1.0f);
+    const float ex = a.r + dx * t - p.r, ey = a.y + dy * t - p.y;
+    return std::sqrt(ex * ex + ey * ey);
+}
+
+void simplify(const Profile& run, size_t lo, size_t hi, float tol, std::vector<bool>& keep) {
+    if (hi <= lo + 1) return;
+    float worst = 0;
+    size_t at = lo;
+    for (size_t i = lo + 1; i < hi; ++i) {
+        const float d = distToSegment(run[i], run[lo], run[hi]);
+        if (d > worst) worst = d, at = i;
+    }
+    if (worst <= tol) return;
+    keep[at] = true;
+    simplify(run, lo, at, tol, keep);
+    simplify(run, at, hi, tol, keep);
+}
+
+// Keeps the corners and, between each two of them, the samples that the line through the
+// kept neighbours would miss by more than the tolerance (Douglas-Peucker). An outline with
+// fewer than two corners is split at two samples half-way round.
+Outline simplifyOutline(const Outline& o, float tolerance) {
+    const size_t n = o.pts.size();
+    std::vector<size_t> anchors;
+    for (size_t i = 0; i < n; ++i)
+        if (o.sharp[i]) anchors.push_back(i);
+    if (anchors.size() < 2) anchors = {0, n / 2};
+    std::vector<bool> keep(n, false);
+    for (size_t a = 0; a < anchors.size(); ++a) {
+        const size_t from = anchors[a], to = anchors[(a + 1) % anchors.size()];
+        const size_t len = (to + n - from) % n;
+        Profile run;
+        for (size_t k = 0; k <= len; ++k) {
+            const auto& p = o.pts[(from + k) % n];
+            run.push_back({p[0], p[1]});
+        }
+        std::vector<bool> runKeep(run.size(), false);
+        runKeep.front() = runKeep.back() = true;
+        simplify(run, 0, run.size() - 1, tolerance, runKeep);
+        for (size_t k = 0; k <= len; ++k)
+            if (runKeep[k]) keep[(from + k) % n] = true;
+    }
+    Outline out;
+    for (size_t i = 0; i < n; ++i)
+        if (keep[i]) out.pts.push_back(o.pts[i]), out.sharp.push_back(o.sharp[i]);
+    return out;
+}
+
 }  // namespace
 
-Outline splineOutline(const std::vector<std::array<float, 3>>& control, int steps) {
+Outline splineOutline(const std::vector<std::array<float, 3>>& control, int steps,
+                      float tolerance) {
     Outline o;
     const size_t n = control.size();
     for (size_t i = 0; i < n; ++i) {
@@ -271,7 +260,7 @@ Outline splineOutline(const std::vector<std::array<float, 3>>& control, int step
             o.sharp.push_back(s == 0 && p1[2] != 0);
         }
     }
-    return o;
+    return tolerance > 0 ? simplifyOutline(o, tolerance) : o;
 }
 
 Mesh extrude(const Outline& outline, const ExtrudeOptions& o) {

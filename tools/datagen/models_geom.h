@@ -44,17 +44,16 @@ struct Mesh {
 };
 
 // A point of a profile in the (radius, height) half-plane. `sharp` splits the shading
-// there; `lift` scales the crown lift of revolveCrown at this point.
+// there; `lift` scales the crown lift of revolve at this point; `segments`, if set, is the
+// number of segments of this ring instead of the one the options choose by its radius.
 struct ProfilePoint {
     float r, y;
     bool sharp = false;
     float lift = 0.0f;
+    int segments = 0;
 };
 using Profile = std::vector<ProfilePoint>;
 
-// Rounds the runs between sharp points by corner cutting and then drops points that lie
-// within `tolerance` of the curve, so that curved parts get many rings and straight parts few.
-Profile smoothProfile(const Profile& control, int iterations = 2, float tolerance = 0.003f);
 // Appends points of a circular arc (centre cr, cy) from angle a0 to a1 in degrees,
 // measured from the downward direction towards +r.
 void addArc(Profile& p, float cr, float cy, float radius, float a0, float a1, int steps);
@@ -66,6 +65,11 @@ struct RevolveOptions {
     float vStart = 0.0f;    // v at the start of the profile
     // Crown lift: per segment j, y += point.lift * lift[j % lift.size()].
     std::vector<float> lift;
+    // Rings narrower than thinRadius (and without lift) get thinSegments instead: on a
+    // thin ring fewer segments stray no further from the circle than `segments` do on the
+    // widest. Rings of different counts are zipped together by angle.
+    int thinSegments = 0;
+    float thinRadius = 0.0f;
 };
 
 // Surface of revolution around the y axis of a profile that starts and ends on the axis
@@ -91,8 +95,10 @@ struct ExtrudeOptions {
 };
 Mesh extrude(const Outline& outline, const ExtrudeOptions& options);
 // Closed Catmull-Rom curve through control points, `steps` samples per span; points
-// marked sharp stay corners.
-Outline splineOutline(const std::vector<std::array<float, 3>>& control, int steps);
+// marked sharp stay corners. Samples within `tolerance` of the outline through the samples
+// kept are dropped, so tight bends keep their points and flat stretches lose theirs.
+Outline splineOutline(const std::vector<std::array<float, 3>>& control, int steps,
+                      float tolerance = 0.0f);
 
 // Keeps the part of a closed convex shell with dot(n, p) <= d and closes it with a flat cap.
 Mesh clipConvex(const Mesh& shell, const Vec3& n, float d, float texScale);

@@ -11,17 +11,24 @@ namespace {
 
 constexpr float PI = 3.14159265358979f;
 constexpr float TEX = 0.9f;  // model units per texture repeat
-constexpr int SEGMENTS = 24;
+// In the game a piece is 30 to 60 pixels tall, about 100 to 230 when it is selected at the
+// closest zoom, and the software renderer pays for every triangle. So the bodies are
+// turned from lean profiles, one ring per feature, and the loader's smooth normals do the
+// rounding: with 12 segments around, the silhouette of the widest foot strays about a
+// pixel from a circle even at the closest zoom, and the shading shows no facets.
+constexpr int SEGMENTS = 12;
+// Outline samples of the knight that stray less than this from a straight run are dropped.
+constexpr float TOLERANCE = 0.01f;
 
-// The foot every piece stands on: a flat bottom, a short upright rim, a rounded plinth,
-// a cove and a bead, ending on the bead's inner side at y = 0.255.
+// The foot every piece stands on: a flat bottom, a short upright rim rounding over onto
+// the plinth, a crease, and a bead at y = 0.205 from which each piece goes on inwards.
 Profile foot(float radius) {
     const float R = radius;
-    return {
-        {0.0f, 0.0f, true},  {R, 0.0f, true},      {R, 0.075f},          {R - 0.005f, 0.105f},
-        {R - 0.05f, 0.13f},  {R - 0.095f, 0.145f}, {R - 0.105f, 0.165f}, {R - 0.085f, 0.195f},
-        {R - 0.095f, 0.23f}, {R - 0.17f, 0.255f},
-    };
+    return {{0.0f, 0.0f, true},
+            {R, 0.0f, true},
+            {R, 0.09f},
+            {R - 0.1f, 0.155f, true},
+            {R - 0.085f, 0.205f}};
 }
 
 void append(Profile& p, std::initializer_list<ProfilePoint> more) {
@@ -33,12 +40,20 @@ Mesh named(Mesh m, const char* name) {
     return m;
 }
 
-Mesh turned(const Profile& control, int segments = SEGMENTS) {
+// Rings up to the width of a shaft get 8 segments: there they stray from the circle no
+// further than 12 do on the foot.
+RevolveOptions turning() {
     RevolveOptions o;
-    o.segments = segments;
+    o.segments = SEGMENTS;
+    o.thinSegments = 8;
+    o.thinRadius = 0.315f;
     o.texScale = TEX;
     o.vStart = 3.0f;
-    return revolve(smoothProfile(control), o);
+    return o;
+}
+
+Mesh turned(const Profile& profile) {
+    return revolve(profile, turning());
 }
 
 // A quad with its own vertices, wound so that it faces `outward`.
@@ -97,78 +112,64 @@ Mesh ringBlock(float r0, float r1, float y0, float y1, int j0, int count, int n,
 std::vector<Mesh> buildPawn() {
     Profile p = foot(0.56f);
     append(p, {{0.30f, 0.29f},
-               {0.22f, 0.36f},
-               {0.19f, 0.50f},
-               {0.16f, 0.68f},
-               {0.145f, 0.79f},
-               {0.15f, 0.82f},
-               {0.26f, 0.835f},
-               {0.275f, 0.86f},
-               {0.26f, 0.885f},
-               {0.15f, 0.90f}});
-    addArc(p, 0.0f, 1.085f, 0.215f, 42.0f, 180.0f, 14);
+               {0.22f, 0.38f},
+               {0.15f, 0.80f},
+               {0.265f, 0.84f, true},
+               {0.265f, 0.875f, true}});
+    addArc(p, 0.0f, 1.085f, 0.215f, 42.0f, 180.0f, 4);
     p.back().r = 0.0f;
     return {named(turned(p), "body")};
 }
 
 std::vector<Mesh> buildRook() {
-    const int n = 36;  // 6 merlons of 4 segments and 6 gaps of 2
+    const int n = SEGMENTS;  // 6 merlons of 1 segment and 6 gaps of 1
     const float rOut = 0.38f, rIn = 0.27f, yTop = 1.32f, yMerlon = 1.50f, yFloor = 1.22f;
     Profile p = foot(0.57f);
-    append(p, {{0.30f, 0.29f},
-               {0.31f, 0.36f},
-               {0.29f, 0.60f},
-               {0.27f, 0.95f},
-               {0.265f, 1.00f},
-               {0.30f, 1.02f},
-               {0.31f, 1.05f},
-               {0.28f, 1.075f},
-               {0.30f, 1.11f},
-               {0.36f, 1.17f},
-               {rOut, 1.22f},
+    append(p, {{0.31f, 0.30f},
+               {0.267f, 0.98f},
+               {0.306f, 1.035f},
+               {0.287f, 1.08f},
+               {0.36f, 1.165f},
+               {rOut, 1.24f},
                {rOut, yTop, true},
                {rIn, yTop, true},
                {rIn, yFloor, true},
                {0.0f, yFloor}});
-    std::vector<Mesh> meshes{named(turned(p, n), "body")};
+    RevolveOptions o = turning();
+    o.thinSegments = 0;  // the inner wall meets the merlons, which follow the 12 segments
+    std::vector<Mesh> meshes{named(revolve(p, o), "body")};
     // The merlons continue the wall's texture: find v where the wall reaches the top.
-    const Profile wall = smoothProfile(p);
     float arc = 0.0f;
-    for (size_t i = 1; i < wall.size(); ++i) {
-        arc += std::hypot(wall[i].r - wall[i - 1].r, wall[i].y - wall[i - 1].y);
-        if (wall[i].r == rOut && wall[i].y == yTop) break;
+    for (size_t i = 1; i < p.size(); ++i) {
+        arc += std::hypot(p[i].r - p[i - 1].r, p[i].y - p[i - 1].y);
+        if (p[i].r == rOut && p[i].y == yTop) break;
     }
     Mesh crown;
     for (int k = 0; k < 6; ++k)
-        crown.append(ringBlock(rIn, rOut, yTop, yMerlon, k * 6, 4, n, 3.0f - arc / TEX));
+        crown.append(ringBlock(rIn, rOut, yTop, yMerlon, k * 2, 1, n, 3.0f - arc / TEX));
     meshes.push_back(named(crown, "battlements"));
     return meshes;
 }
 
 std::vector<Mesh> buildBishop(int facing) {
+    // The body ends inside the mitre, just above the mitre's underside.
     Profile p = foot(0.56f);
     append(p, {{0.30f, 0.29f},
-               {0.22f, 0.38f},
-               {0.18f, 0.60f},
-               {0.145f, 0.95f},
-               {0.125f, 1.15f},
-               {0.13f, 1.18f},
-               {0.245f, 1.20f},
-               {0.255f, 1.23f},
-               {0.235f, 1.255f},
-               {0.13f, 1.27f},
-               {0.17f, 1.29f},
-               {0.17f, 1.31f},
-               {0.11f, 1.33f},
-               {0.09f, 1.37f},
-               {0.0f, 1.38f}});
+               {0.235f, 0.37f},
+               {0.20f, 0.48f},
+               {0.127f, 1.16f},
+               {0.245f, 1.205f, true},
+               {0.25f, 1.235f, true},
+               {0.14f, 1.272f},
+               {0.17f, 1.297f},
+               {0.10f, 1.34f},
+               {0.0f, 1.345f}});
     Mesh body = turned(p);
 
     // The mitre is convex, so the slit can be cut with plane clips: the parts below and
     // above a slanted slab, and the part of the slab behind the depth of the cut.
-    Profile mp{{0.0f, 1.31f, true}, {0.10f, 1.315f}, {0.185f, 1.36f},
-               {0.228f, 1.45f},     {0.228f, 1.56f}, {0.195f, 1.68f},
-               {0.135f, 1.785f},    {0.065f, 1.86f}, {0.0f, 1.89f}};
+    Profile mp{{0.0f, 1.31f, true}, {0.19f, 1.37f},   {0.226f, 1.46f}, {0.21f, 1.62f},
+               {0.155f, 1.75f},     {0.075f, 1.845f}, {0.0f, 1.89f}};
     const Mesh mitre = turned(mp);
     const float tilt = 38.0f * PI / 180.0f;
     const Vec3 n(-std::sin(tilt), std::cos(tilt), 0.0f);  // slab rises towards +x
@@ -181,12 +182,18 @@ std::vector<Mesh> buildBishop(int facing) {
     bridge = clipConvex(bridge, depth, -0.05f, TEX);
     cut.append(bridge);
 
-    Mesh knob = sphere(Vec3(0, 1.93f, 0), 0.065f, 16, 8, TEX);
+    Mesh knob = sphere(Vec3(0, 1.93f, 0), 0.065f, 8, 4, TEX);
     std::vector<Mesh> meshes{named(body, "body"), named(cut, "mitre"), named(knob, "knob")};
     if (facing < 0)
         for (auto& m : meshes) m = transformed(m, rotationY(180.0f), Vec3());
     return meshes;
 }
+
+// The rims of the queen's and the king's crowns are seen from above, where a 12-sided
+// rim would show its corners on a selected piece at the closest zoom: they get 16. The
+// rings next to the queen's lifted points get as many, because a zigzag edge zipped to a
+// coarser ring leaves creased slivers that catch the light as bright streaks.
+constexpr int CROWN = 16;
 
 std::vector<Mesh> buildQueen() {
     const float yRim = 2.03f;
@@ -194,44 +201,33 @@ std::vector<Mesh> buildQueen() {
     append(p, {{0.30f, 0.29f},
                {0.23f, 0.38f},
                {0.19f, 0.65f},
-               {0.15f, 1.05f},
-               {0.13f, 1.40f},
-               {0.14f, 1.43f},
-               {0.26f, 1.455f},
-               {0.27f, 1.485f},
-               {0.25f, 1.51f},
-               {0.14f, 1.525f},
-               {0.19f, 1.55f},
-               {0.19f, 1.575f},
-               {0.13f, 1.60f},
-               {0.12f, 1.66f},
-               {0.15f, 1.77f},
-               {0.22f, 1.88f, false, 0.0f},
-               {0.29f, 1.97f, false, 0.55f},
-               {0.31f, 2.0f, false, 0.85f},
-               {0.31f, yRim, true, 1.0f},
-               {0.265f, yRim, true, 1.0f},
-               {0.255f, 1.97f, true, 0.0f},
-               {0.20f, 2.04f},
-               {0.13f, 2.11f},
-               {0.075f, 2.16f},
-               {0.05f, 2.20f}});
-    addArc(p, 0.0f, 2.305f, 0.085f, 36.0f, 180.0f, 10);
+               {0.134f, 1.41f},
+               {0.26f, 1.458f, true},
+               {0.265f, 1.49f, true},
+               {0.15f, 1.525f},
+               {0.19f, 1.563f},
+               {0.128f, 1.61f},
+               {0.125f, 1.66f},
+               {0.165f, 1.79f},
+               {0.22f, 1.88f, false, 0.0f, CROWN},
+               {0.295f, 1.98f, false, 0.6f, CROWN},
+               {0.31f, yRim, true, 1.0f, CROWN},
+               {0.265f, yRim, true, 1.0f, CROWN},
+               {0.255f, 1.97f, true, 0.0f, CROWN},
+               {0.055f, 2.21f}});
+    addArc(p, 0.0f, 2.305f, 0.085f, 36.0f, 180.0f, 4);
     p.back().r = 0.0f;
     // Eight points around the rim, each carrying a ball.
     const float peak = 0.12f;
-    RevolveOptions o;
-    o.segments = SEGMENTS;
-    o.texScale = TEX;
-    o.vStart = 3.0f;
-    o.lift = {peak, 0.15f * peak, 0.15f * peak};  // one point every three segments
-    std::vector<Mesh> meshes{named(revolve(smoothProfile(p), o), "body")};
+    RevolveOptions o = turning();
+    o.lift = {peak, 0.15f * peak};  // one point every two segments
+    std::vector<Mesh> meshes{named(revolve(p, o), "body")};
     Mesh balls;
     for (int k = 0; k < 8; ++k) {
         const float a = 2.0f * PI * float(k) / 8.0f;
         const float r = 0.29f;
-        balls.append(sphere(Vec3(r * std::cos(a), yRim + peak + 0.03f, -r * std::sin(a)), 0.045f,
-                            12, 6, TEX));
+        balls.append(sphere(Vec3(r * std::cos(a), yRim + peak + 0.03f, -r * std::sin(a)), 0.045f, 6,
+                            3, TEX));
     }
     meshes.push_back(named(balls, "coronet"));
     return meshes;
@@ -239,15 +235,26 @@ std::vector<Mesh> buildQueen() {
 
 std::vector<Mesh> buildKing() {
     Profile p = foot(0.58f);
-    append(p, {{0.30f, 0.29f}, {0.24f, 0.38f},       {0.20f, 0.70f},       {0.16f, 1.15f},
-               {0.14f, 1.55f}, {0.15f, 1.58f},       {0.27f, 1.605f},      {0.28f, 1.635f},
-               {0.26f, 1.66f}, {0.15f, 1.675f},      {0.20f, 1.70f},       {0.20f, 1.725f},
-               {0.14f, 1.75f}, {0.13f, 1.80f},       {0.17f, 1.93f},       {0.25f, 2.06f},
-               {0.30f, 2.12f}, {0.31f, 2.16f, true}, {0.27f, 2.16f, true}, {0.26f, 2.12f, true},
-               {0.22f, 2.17f}, {0.15f, 2.25f},       {0.08f, 2.29f},       {0.0f, 2.30f}});
+    append(p, {{0.30f, 0.29f},
+               {0.24f, 0.38f},
+               {0.20f, 0.65f},
+               {0.144f, 1.56f},
+               {0.265f, 1.607f, true},
+               {0.277f, 1.635f, true},
+               {0.16f, 1.675f},
+               {0.20f, 1.712f},
+               {0.14f, 1.755f},
+               {0.134f, 1.80f},
+               {0.18f, 1.945f},
+               {0.30f, 2.12f, false, 0.0f, CROWN},
+               {0.31f, 2.16f, true, 0.0f, CROWN},
+               {0.27f, 2.16f, true, 0.0f, CROWN},
+               {0.26f, 2.12f, true, 0.0f, CROWN},
+               {0.18f, 2.215f}});
+    addArc(p, 0.0f, 2.31f, 0.07f, 60.0f, 180.0f, 3);  // the orb under the cross
+    p.back().r = 0.0f;
     std::vector<Mesh> meshes{named(turned(p), "body")};
-    Mesh cross = sphere(Vec3(0, 2.31f, 0), 0.07f, 16, 8, TEX);
-    cross.append(box(Vec3(-0.045f, 2.30f, -0.035f), Vec3(0.045f, 2.70f, 0.035f), TEX));
+    Mesh cross = box(Vec3(-0.045f, 2.30f, -0.035f), Vec3(0.045f, 2.70f, 0.035f), TEX);
     cross.append(box(Vec3(-0.15f, 2.49f, -0.035f), Vec3(0.15f, 2.575f, 0.035f), TEX));
     meshes.push_back(named(cross, "cross"));
     return meshes;
@@ -276,9 +283,9 @@ std::vector<Mesh> buildKnight(int facing) {
     eo.wx = -0.048f;
     eo.wy = -0.06f;
     eo.round = 0.07f;
-    eo.roundSteps = 3;
+    eo.roundSteps = 1;
     eo.texScale = TEX;
-    Mesh headMesh = extrude(splineOutline(head, 4), eo);
+    Mesh headMesh = extrude(splineOutline(head, 4, TOLERANCE), eo);
     auto side = [&](float x, float y) { return eo.w0 + eo.wx * x + eo.wy * y + eo.round; };
 
     // Mane: a strip along the crest of the neck, standing out behind it in tufts.
@@ -303,28 +310,25 @@ std::vector<Mesh> buildKnight(int facing) {
     ExtrudeOptions mo;
     mo.w0 = 0.055f;
     mo.round = 0.025f;
-    mo.roundSteps = 2;
+    mo.roundSteps = 1;
     mo.texScale = TEX;
-    Mesh maneMesh = extrude(splineOutline(mane, 3), mo);
+    Mesh maneMesh = extrude(splineOutline(mane, 3, TOLERANCE), mo);
 
-    // Ears, eyes and nostrils on both sides.
+    // Ears and eyes on both sides: at the game's size a few pixels each, so a pointed cone
+    // and a flat bump are enough.
     Mesh details;
-    Profile ear{{0.0f, 0.0f, true}, {0.055f, 0.0f, true}, {0.055f, 0.03f},
-                {0.042f, 0.10f},    {0.02f, 0.165f},      {0.0f, 0.19f}};
+    Profile ear{{0.0f, 0.0f, true}, {0.055f, 0.0f, true}, {0.045f, 0.09f}, {0.0f, 0.19f}};
     RevolveOptions ro;
-    ro.segments = 12;
+    ro.segments = 6;
     ro.texScale = TEX;
-    const Mesh earMesh = revolve(smoothProfile(ear, 1), ro);
+    const Mesh earMesh = revolve(ear, ro);
     for (float s : {-1.0f, 1.0f}) {
         const auto tilt = compose(rotationX(s * 10.0f), rotationZ(-15.0f));
         details.append(transformed(earMesh, compose(tilt, scaling(1.0f, 1.0f, 0.65f)),
                                    Vec3(0.03f, 1.49f, s * 0.085f)));
-        const Mesh eye = sphere(Vec3(), 0.06f, 12, 6, TEX);
+        const Mesh eye = sphere(Vec3(), 0.06f, 6, 2, TEX);
         details.append(transformed(eye, scaling(1.1f, 0.8f, 0.55f),
                                    Vec3(0.19f, 1.38f, s * (side(0.19f, 1.38f) - 0.01f))));
-        const Mesh nostril = sphere(Vec3(), 0.04f, 10, 5, TEX);
-        details.append(transformed(nostril, scaling(1.0f, 0.8f, 0.5f),
-                                   Vec3(0.50f, 1.06f, s * (side(0.50f, 1.06f) - 0.008f))));
     }
     std::vector<Mesh> meshes{named(base, "base"), named(headMesh, "head"), named(maneMesh, "mane"),
                              named(details, "ears_eyes")};

@@ -1,9 +1,13 @@
 // Piece model viewer: loads the twelve piece models with the game's own loader, draws the
-// white and the black set in two rows on a checker floor, and saves one screenshot per view.
-// Usage: modelview [OUTPUT_PREFIX | --bench]
+// white and the black set in two rows on a checker floor, and saves one screenshot per view;
+// with --bench it times the board as the game draws it instead.
+// Usage: modelview [OUTPUT_PREFIX | --bench [RUNS]]
 //   writes OUTPUT_PREFIX-front.png, -side.png, -above.png, -back.png, -close.png, -knights.png,
-//   -muzzle.png, and -board.png / -board-low.png with the pieces on the ring at the game's
-//   scale (default prefix "modelview"). --bench instead prints the time of a board frame.
+//   -muzzle.png, and with the pieces on the ring at the game's scale and window size
+//   -board.png (start camera), -board-low.png, -board-zoom.png and -board-zoom-side.png
+//   (closest zoom with one piece selected, drawn 1.5 times larger). Default prefix
+//   "modelview". --bench prints the triangles of each model and frames per second of the
+//   board with and without the pieces beside an empty frame, over RUNS runs (default 7).
 #include "mlkLoad.h"
 
 #include <GL/glu.h>
@@ -14,15 +18,18 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <time.h>
 #include <vector>
 
 namespace {
 
 const int WIDTH = 1280, HEIGHT = 720;
+const int GAME_WIDTH = 640, GAME_HEIGHT = 480;  // the game's window
 const char* const NAMES[6] = {"bauer", "springer", "turm", "laeufer", "dame", "koenig"};
 unsigned int lists[2][6];
 std::string prefix = "modelview";
 bool bench = false;
+int benchRuns = 7;
 
 struct View {
     const char* name;
@@ -35,6 +42,20 @@ const View VIEWS[] = {
     {"close", -30, 18, 5.0f, 1.6f, 1.3f},   {"knights", 0, 10, 5.0f, -2.1f, 1.0f},
     {"muzzle", -75, 12, 4.0f, -2.1f, 1.0f},
 };
+
+// The game's camera: azimuth tRotX and polar angle tRotY in degrees, and the distance
+// setting (the eye stands at half of it).
+struct BoardCamera {
+    const char* name;
+    float rotX, rotY, distance;
+    int picked;  // piece drawn 1.5 times larger, 16 * colour + 4 * row + column; -1 none
+};
+
+void setLight() {
+    // A light from the upper front (left), fixed in the scene.
+    const GLfloat pos[4] = {-0.4f, 1.0f, 0.8f, 0.0f};
+    glLightfv(GL_LIGHT0, GL_POSITION, pos);
+}
 
 void drawFloor() {
     glDisable(GL_TEXTURE_2D);
@@ -55,20 +76,23 @@ void drawFloor() {
     glEnd();
 }
 
-void drawScene(const View& v) {
+// Viewport and projection of a frame, with the model-view matrix reset for its camera.
+void beginFrame(int width, int height, double fovy) {
+    glViewport(0, 0, width, height);
     glMatrixMode(GL_PROJECTION);
     glLoadIdentity();
-    gluPerspective(40, double(WIDTH) / HEIGHT, 0.1, 100);
+    gluPerspective(fovy, double(width) / height, 0.1, 100);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+}
+
+void drawScene(const View& v) {
+    beginFrame(WIDTH, HEIGHT, 40);
     const float az = v.azimuth * float(M_PI) / 180, el = v.elevation * float(M_PI) / 180;
     gluLookAt(v.targetX + v.distance * std::cos(el) * std::sin(az),
               v.targetY + v.distance * std::sin(el), v.distance * std::cos(el) * std::cos(az),
               v.targetX, v.targetY, 0, 0, 1, 0);
-    // A light from the upper front (left), fixed in the scene.
-    const GLfloat pos[4] = {-0.4f, 1.0f, 0.8f, 0.0f};
-    glLightfv(GL_LIGHT0, GL_POSITION, pos);
-
+    setLight();
     glClearColor(0.35f, 0.45f, 0.6f, 1);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     drawFloor();
@@ -82,24 +106,8 @@ void drawScene(const View& v) {
     }
 }
 
-// The pieces in their starting squares on the ring, placed and scaled as the game view
-// does (scale 0.2, the model's +y turned onto the surface normal), seen from the game's
-// camera at azimuth tRotX and polar angle tRotY.
-void drawBoard(float tRotX, float tRotY, float distance) {
-    glMatrixMode(GL_PROJECTION);
-    glLoadIdentity();
-    gluPerspective(60, double(WIDTH) / HEIGHT, 0.1, 100);
-    glMatrixMode(GL_MODELVIEW);
-    glLoadIdentity();
-    const float f = distance * 0.5f, X = tRotX * float(M_PI) / 180, Y = tRotY * float(M_PI) / 180;
-    gluLookAt(f * std::sin(Y) * std::sin(X), -f * std::cos(Y), f * std::sin(Y) * std::cos(X), 0, 0,
-              0, 0, 1, 0);
-    const GLfloat pos[4] = {-0.4f, 1.0f, 0.8f, 0.0f};
-    glLightfv(GL_LIGHT0, GL_POSITION, pos);
-    glClearColor(0.35f, 0.45f, 0.6f, 1);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-    glPushMatrix();
-    glRotatef(90, 1, 0, 0);
+// The 128 squares of the ring in the board's own frame (ring around the z axis).
+void drawRing() {
     const float R = 1.0f, r = R / 3.0f;
     glDisable(GL_TEXTURE_2D);
     glBegin(GL_QUADS);
@@ -120,7 +128,12 @@ void drawBoard(float tRotX, float tRotY, float distance) {
         }
     }
     glEnd();
-    // Starting block of each army: rows 2..5, columns 2..5 (+8 for Black).
+}
+
+// Both armies in their starting blocks (rows 2..5, columns 2..5, +8 for Black), placed and
+// scaled as the game view does: scale 0.2, the model's +y turned onto the surface normal.
+void drawPieces(int picked) {
+    const float R = 1.0f;
     const int layout[4][4] = {{0, 2, 1, 0}, {0, 3, 4, 0}, {0, 3, 5, 0}, {0, 1, 2, 0}};
     for (int colour = 0; colour < 2; ++colour) {
         for (int row = 0; row < 4; ++row) {
@@ -132,42 +145,135 @@ void drawBoard(float tRotX, float tRotY, float distance) {
                 glTranslatef(0, std::sin(a) * (R / d) + R, std::cos(a) * (R / d));
                 glRotatef(90 - 22.5f - (fy - 1) * 45, 1, 0, 0);
                 glScalef(0.2f, 0.2f, 0.2f);
+                if (16 * colour + 4 * row + col == picked) glScalef(1.5f, 1.5f, 1.5f);
                 glCallList(lists[colour][layout[row][col]]);
                 glPopMatrix();
             }
         }
     }
+}
+
+// One frame of the board in the game's window and projection, seen from the game's camera.
+void drawBoard(const BoardCamera& c, bool pieces) {
+    beginFrame(GAME_WIDTH, GAME_HEIGHT, 60);
+    const float f = c.distance * 0.5f, X = c.rotX * float(M_PI) / 180;
+    const float Y = c.rotY * float(M_PI) / 180;
+    gluLookAt(f * std::sin(Y) * std::sin(X), -f * std::cos(Y), f * std::sin(Y) * std::cos(X), 0, 0,
+              0, 0, 1, 0);
+    setLight();
+    glClearColor(0.35f, 0.45f, 0.6f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glPushMatrix();
+    glRotatef(90, 1, 0, 0);
+    drawRing();
+    if (pieces) drawPieces(c.picked);
     glPopMatrix();
 }
 
-bool save(const std::string& name) {
-    std::vector<unsigned char> px(size_t(WIDTH) * HEIGHT * 3);
+bool save(const std::string& name, int width, int height) {
+    std::vector<unsigned char> px(size_t(width) * height * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
     glReadBuffer(GL_BACK);
-    glReadPixels(0, 0, WIDTH, HEIGHT, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, px.data());
     const std::string ppm = name + ".ppm";
     FILE* f = std::fopen(ppm.c_str(), "wb");
     if (!f) return false;
-    std::fprintf(f, "P6\n%d %d\n255\n", WIDTH, HEIGHT);
-    for (int y = HEIGHT - 1; y >= 0; --y) std::fwrite(&px[size_t(y) * WIDTH * 3], 1, WIDTH * 3, f);
+    std::fprintf(f, "P6\n%d %d\n255\n", width, height);
+    for (int y = height - 1; y >= 0; --y)
+        std::fwrite(&px[size_t(y) * width * 3], 1, size_t(width) * 3, f);
     std::fclose(f);
     const std::string cmd = "convert '" + ppm + "' '" + name + ".png' && rm -f '" + ppm + "'";
     return std::system(cmd.c_str()) == 0;
 }
 
-// Times the board scene with all 32 pieces, as a frame of the game would draw them.
-void runBench() {
-    const int frames = 60;
-    std::vector<double> ms;
-    for (int i = 0; i < frames; ++i) {
-        const int t0 = glutGet(GLUT_ELAPSED_TIME);
-        drawBoard(float(i * 6), 115, 7.5f);
-        glFinish();
-        ms.push_back(glutGet(GLUT_ELAPSED_TIME) - t0);
+double now() {
+    timespec ts;
+    clock_gettime(CLOCK_MONOTONIC, &ts);
+    return double(ts.tv_sec) + double(ts.tv_nsec) * 1e-9;
+}
+
+// Triangles of all 32 pieces on the board, read from the model files.
+long boardTriangles() {
+    const int perArmy[6] = {8, 2, 2, 2, 1, 1};  // pawns, knights, rooks, bishops, queen, king
+    long total = 0;
+    for (const char* colour : {"-white.txt", "-black.txt"}) {
+        for (int k = 0; k < 6; ++k) {
+            std::string file = std::string("data/") + NAMES[k] + colour;
+            FILE* f = std::fopen(file.c_str(), "r");
+            if (!f) continue;
+            mlkObject_t o;
+            char dir[] = "data/";
+            if (mlkParse(f, dir, &o)) {
+                long n = 0;
+                for (unsigned m = 0; m < o.NumMeshes; ++m) n += o.Mesh[m].NumIndices;
+                std::printf("  %-20s %6ld triangles\n", file.c_str() + 5, n);
+                total += n * perArmy[k];
+                mlkFreeObject(&o);
+            }
+            std::fclose(f);
+        }
     }
-    std::sort(ms.begin(), ms.end());
-    std::printf("board frame: median %.1f ms, min %.1f ms, max %.1f ms over %d frames\n",
-                ms[ms.size() / 2], ms.front(), ms.back(), frames);
+    return total;
+}
+
+enum Scene { EMPTY, RING, BOARD, SCENES };
+const char* const SCENE_NAMES[SCENES] = {"empty frame (clear, swap)", "ring without pieces",
+                                         "ring and 32 pieces"};
+
+// Frames per second of `frames` frames of one scene, each ending with a buffer swap as the
+// game's frames do. The camera turns a little every frame, as while the player drags it.
+double framesPerSecond(Scene scene, int frames) {
+    glFinish();
+    const double t0 = now();
+    for (int i = 0; i < frames; ++i) {
+        if (scene == EMPTY) {
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        } else {
+            const BoardCamera c{"bench", float(i * 360 / frames), 115, 7.5f, -1};
+            drawBoard(c, scene == BOARD);
+        }
+        glutSwapBuffers();
+    }
+    glFinish();
+    return frames / (now() - t0);
+}
+
+double median(std::vector<double> v) {
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : 0.5 * (v[n / 2 - 1] + v[n / 2]);
+}
+
+// The machines are shared and noisy, so the scenes take turns within every run and each
+// run's figures are compared to that run's empty frame.
+void runBench() {
+    const int frames = 120;
+    std::printf("piece models in data/:\n");
+    const long triangles = boardTriangles();
+    std::printf("all 32 pieces: %ld triangles\n", triangles);
+    std::printf(
+        "%d x %d, game camera at distance 7.5, polar angle 115, %d frames per scene, "
+        "%d runs\n",
+        GAME_WIDTH, GAME_HEIGHT, frames, benchRuns);
+    for (int s = 0; s < SCENES; ++s) framesPerSecond(Scene(s), 10);  // warm up
+    std::vector<double> fps[SCENES], ratio[SCENES];
+    for (int run = 0; run < benchRuns; ++run) {
+        double f[SCENES];
+        for (int s = 0; s < SCENES; ++s) f[s] = framesPerSecond(Scene(s), frames);
+        for (int s = 0; s < SCENES; ++s) {
+            fps[s].push_back(f[s]);
+            ratio[s].push_back(f[s] / f[EMPTY]);
+        }
+    }
+    std::printf("%-27s %10s %21s %10s %10s\n", "scene", "fps median", "spread (min .. max)",
+                "vs empty", "ms/frame");
+    for (int s = 0; s < SCENES; ++s) {
+        const auto [lo, hi] = std::minmax_element(fps[s].begin(), fps[s].end());
+        std::printf("%-27s %10.1f %10.1f .. %8.1f %10.3f %10.3f\n", SCENE_NAMES[s], median(fps[s]),
+                    *lo, *hi, median(ratio[s]), 1000.0 / median(fps[s]));
+    }
+    std::printf("the pieces' own share: %.3f ms per frame\n",
+                1000.0 / median(fps[BOARD]) - 1000.0 / median(fps[RING]));
 }
 
 void display() {
@@ -179,18 +285,19 @@ void display() {
     for (const View& v : VIEWS) {
         drawScene(v);
         glFinish();
-        ok = save(prefix + "-" + v.name) && ok;
+        ok = save(prefix + "-" + v.name, WIDTH, HEIGHT) && ok;
         std::printf("%s-%s.png\n", prefix.c_str(), v.name);
     }
-    // The game's start camera, and a lower one from the side.
-    const struct {
-        const char* name;
-        float rotX, rotY, distance;
-    } boards[] = {{"board", 0, 115, 7.5f}, {"board-low", 60, 150, 5.5f}};
+    // The game's start camera; a lower one from the side; and the closest zoom facing each
+    // army with a selected piece on top of the tube (Black's king, White's knight).
+    const BoardCamera boards[] = {{"board", 0, 115, 7.5f, -1},
+                                  {"board-low", 60, 150, 5.5f, -1},
+                                  {"board-zoom", 70, 115, 5.5f, 16 + 10},
+                                  {"board-zoom-side", 250, 115, 5.5f, 13}};
     for (const auto& b : boards) {
-        drawBoard(b.rotX, b.rotY, b.distance);
+        drawBoard(b, true);
         glFinish();
-        ok = save(prefix + "-" + b.name) && ok;
+        ok = save(prefix + "-" + b.name, GAME_WIDTH, GAME_HEIGHT) && ok;
         std::printf("%s-%s.png\n", prefix.c_str(), b.name);
     }
     std::exit(ok ? 0 : 1);
@@ -200,12 +307,17 @@ void display() {
 
 int main(int argc, char** argv) {
     glutInit(&argc, argv);
-    if (argc > 1 && std::string(argv[1]) == "--bench")
+    if (argc > 1 && std::string(argv[1]) == "--bench") {
         bench = true;
-    else if (argc > 1)
+        if (argc > 2) benchRuns = std::max(1, std::atoi(argv[2]));
+    } else if (argc > 1) {
         prefix = argv[1];
+    }
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(WIDTH, HEIGHT);
+    if (bench)
+        glutInitWindowSize(GAME_WIDTH, GAME_HEIGHT);
+    else
+        glutInitWindowSize(WIDTH, HEIGHT);
     glutCreateWindow("modelview");
 
     glEnable(GL_DEPTH_TEST);
