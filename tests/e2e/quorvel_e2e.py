@@ -99,6 +99,17 @@ class Shot:
         return None if lo is None else (lo, hi)
 
 
+def _fail(what):
+    raise AssertionError(what)
+
+
+def picture(path):
+    """A TGA picture of the data set as a Shot, in the game's orientation: the game takes
+    the rows in the opposite order to ImageMagick (its loader ignores the origin bit)."""
+    return Shot(subprocess.run(["convert", path, "-flip", "-depth", "8", "ppm:-"],
+                               capture_output=True, check=True).stdout, path)
+
+
 def colour_class(rgb, margin=25):
     """'green', 'red' or 'plain' for the colour of a board square as drawn."""
     r, g, b = rgb
@@ -194,6 +205,43 @@ class Camera:
         """A point on the body of a piece standing on (x, y): `height` units up its axis."""
         p, _ = self.surface(x, y, lift=height - (self.r - 1 / 3.3))
         return self.project(p)
+
+    def ray(self, px, py):
+        """The direction from the eye through window pixel (px, py)."""
+        eye = self.eye()
+        f = _norm(_sub((0, 0, 0), eye))
+        s = _norm(_cross(f, (0, 1, 0)))
+        u = _cross(s, f)
+        t = math.tan(math.radians(30))
+        xv = (2 * (px + 0.5) / self.width - 1) * t * self.width / self.height
+        yv = (1 - 2 * (py + 0.5) / self.height) * t
+        return tuple(s[i] * xv + u[i] * yv + f[i] for i in range(3))
+
+    def sky_texel(self, px, py, half=20.0):
+        """Which face of the world's box (as 'top', 'bottom', 'front', 'back', 'left' for
+        x = -1, 'right' for x = +1) the pixel shows, and where on its picture (s, t, with
+        t = 0 at the picture's top row), as the box is drawn around the board's centre."""
+        eye, d = self.eye(), self.ray(px, py)
+        best = None
+        for axis in range(3):
+            for sign in (-1, 1):
+                if d[axis] * sign <= 0:
+                    continue
+                t = (sign * half - eye[axis]) / d[axis]
+                if best is None or t < best[0]:
+                    best = (t, axis, sign)
+        t, axis, sign = best
+        x, y, z = ((eye[i] + t * d[i]) / half for i in range(3))
+        w = 2.02
+        face = {(1, 1): "top", (1, -1): "bottom", (2, -1): "front", (2, 1): "back",
+                (0, -1): "left", (0, 1): "right"}[(axis, sign)]
+        st = {"top": ((1.01 - x) / w, (1.01 - z) / w),
+              "bottom": ((1.01 - z) / w, (x + 1.01) / w),
+              "front": ((x + 1.01) / w, (1.01 - y) / w),
+              "back": ((1.01 - x) / w, (1.01 - y) / w),
+              "left": ((1.01 - z) / w, (1.01 - y) / w),
+              "right": ((z + 1.01) / w, (1.01 - y) / w)}[face]
+        return face, st[0], st[1]
 
     def on_screen(self, pos, margin=10):
         return (pos is not None and margin <= pos[0] < self.width - margin
@@ -395,19 +443,38 @@ class Game:
         self.turn_squares((-90 - (band + 0.5) * 45) % 360)
 
     def square_colour(self, shot, x, y):
-        """'green', 'red' or 'plain' for square (x, y) as the picture shows it: the colour
-        most of five points across the square show (a piece on it covers its middle)."""
-        votes = {}
-        for u, v in ((0.5, 0.5), (0.18, 0.2), (0.82, 0.2), (0.18, 0.8), (0.82, 0.8)):
-            pos = self.camera.square(x, y, u, v)
-            if not self.camera.on_screen(pos, 2):
-                continue
-            c = colour_class(shot.pixel(*pos))
-            votes[c] = votes.get(c, 0) + 1
-        for c in ("green", "red"):
-            if votes.get(c, 0) >= 3:
+        """'green', 'red' or 'plain' for square (x, y) as the picture shows it, by nine
+        points across the square (a piece standing on it covers the middle ones); 'unseen'
+        for a square turned so far away that its far edge meets the background."""
+        if self.camera.facing(x, y) < 0.5:
+            return "unseen"
+        votes = {"green": 0, "red": 0, "plain": 0}
+        for u in (0.2, 0.5, 0.8):
+            for v in (0.2, 0.5, 0.8):
+                pos = self.camera.square(x, y, u, v)
+                if self.camera.on_screen(pos, 2):
+                    votes[colour_class(shot.pixel(*pos))] += 1
+        for c, other in (("green", "red"), ("red", "green")):
+            if votes[c] >= 3 and votes[other] == 0:
                 return c
         return "plain"
+
+    def marked_squares(self, colour="green", min_facing=0.6):
+        """Every square shown in `colour`, looked at from above with the squares turned four
+        times, so that each square faces the eye once. Leaves the squares turned back."""
+        found = set()
+        self.turn_camera(rot_y=180)
+        for inner in (0, 90, 180, 270):
+            self.turn_squares(inner)
+            shot = self.eventually(
+                lambda s: self.checker_agreement(s) > 0.9 or _fail("not this view yet"))
+            for x in range(16):
+                for y in range(8):
+                    if self.camera.facing(x, y) >= min_facing and \
+                            self.square_colour(shot, x, y) == colour:
+                        found.add((x, y))
+        self.turn_squares(0)
+        return found
 
     def square_shade(self, shot, x, y):
         """Mean brightness of four points inside square (x, y), or None off screen."""
@@ -505,6 +572,48 @@ def text_span(caption, width=WIDTH):
     w = len(caption) * GLYPH
     x = (width - w) // 2
     return x, x + w
+
+
+_font = {}
+
+
+def _font_picture(path="data/ascii-glow.tga"):
+    if path not in _font:
+        _font[path] = subprocess.run(["convert", path, "-flip", "-depth", "8", "rgba:-"],
+                                     capture_output=True, check=True).stdout
+    return _font[path]
+
+
+def text_ink(text, cell_w=24, cell_h=22, columns=32, width=768):
+    """Where a text drawn at (0, 0) puts solid ink: the glyph pixels of the font that are
+    opaque white, which a drawn text shows as white whatever lies behind."""
+    font = _font_picture()
+    points = []
+    for k, c in enumerate(text.encode("latin-1")):
+        cx, cy = (c % columns) * cell_w + 4, (c // columns) * cell_h
+        for j in range(cell_h):
+            for i in range(cell_w - 8):
+                o = ((cy + j) * width + cx + i) * 4
+                if font[o + 3] >= 250 and min(font[o:o + 3]) >= 250:
+                    points.append((k * (cell_w - 8) + i, j))
+    return points
+
+
+def assert_text(shot, text, x, y):
+    """The text stands on screen with its top-left corner at (x, y)."""
+    ink = text_ink(text)
+    missing = [(x + i, y + j) for i, j in ink if min(shot.pixel(x + i, y + j)) < 245]
+    assert ink and not missing, "%r at (%d, %d): %d of %d ink pixels not white" % (
+        text, x, y, len(missing), len(ink))
+
+
+def anchored(text, where, offset=0, width=WIDTH, height=HEIGHT):
+    """Top-left corner of a status text: 'center-lower', 'center-center', 'left-upper',
+    'right-upper', `offset` rows of 22 pixels down."""
+    w = len(text) * GLYPH
+    x = {"left": 0, "center": (width - w) // 2, "right": width - w}[where.split("-")[0]]
+    y = {"upper": 0, "center": height // 2 - 11, "lower": height - 23}[where.split("-")[1]]
+    return x, y + 22 * offset
 
 
 MAIN_MENU = ["Single Player", "Multiplayer Local", "Simulated Game", "Multiplayer Server",

@@ -25,13 +25,13 @@ def colours(game, shot, squares):
 def test_a_pawn_shows_its_reach_in_green_and_a_second_click_moves_it(game):
     start_local_game(game)
     seen_from_above(game, 5, 2)
-    around = [(6, 2), (7, 2), (8, 2), (6, 3), (6, 1), (4, 2)]
+    around = [(6, 2), (7, 2), (8, 2), (6, 3), (4, 2)]
     before = colours(game, game.shot(), around)
     assert set(before.values()) == {"plain"}, before
 
     game.click(*game.camera.piece(5, 2))
     want = {(6, 2): "green", (7, 2): "green", (8, 2): "plain", (6, 3): "plain",
-            (6, 1): "plain", (4, 2): "plain"}
+            (4, 2): "plain"}
     game.eventually(lambda shot: colours(game, shot, around) == want
                     or fail(colours(game, shot, around)))
 
