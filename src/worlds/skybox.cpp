@@ -50,6 +50,17 @@ GLuint load(const char* file) {
     return tgaLoadAndBind(const_cast<char*>(file), tgaFREE_DATA);
 }
 
+// The four walls of the box are always seen about as large as their pictures or larger, so
+// their mipmaps are never used, yet sampling with them costs a third of the frame more under
+// a software renderer. The top (which also serves as the board's reflection) and the ground
+// (seen at grazing angles far off) do shrink, and keep them.
+GLuint loadWall(const char* file) {
+    const GLuint id = load(file);
+    glBindTexture(GL_TEXTURE_2D, id);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    return id;
+}
+
 void setGrey(GLfloat colour[4], GLfloat level) {
     colour[0] = colour[1] = colour[2] = level;
     colour[3] = 1;
@@ -65,16 +76,20 @@ void skyboxLoad(const SkyboxFiles& files, GLuint& skyMap, GLuint& seaMap, GLuint
                 GLuint& skyRightMap, GLuint& skyFrontMap, GLuint& skyBackMap) {
     skyMap = load(files.sky);
     seaMap = load(files.sea);
-    skyLeftMap = load(files.left);
-    skyRightMap = load(files.right);
-    skyFrontMap = load(files.front);
-    skyBackMap = load(files.back);
+    skyLeftMap = loadWall(files.left);
+    skyRightMap = loadWall(files.right);
+    skyFrontMap = loadWall(files.front);
+    skyBackMap = loadWall(files.back);
 }
 
 void skyboxDraw(unsigned int mode, GLuint skyMap, GLuint seaMap, GLuint skyLeftMap,
                 GLuint skyRightMap, GLuint skyFrontMap, GLuint skyBackMap) {
     const GLuint textures[6] = {skyMap, seaMap, skyFrontMap, skyRightMap, skyLeftMap, skyBackMap};
     const bool select = mode == GL_SELECT;
+    // The box is the backdrop: drawn first, it needs no depth test, and leaving the depth
+    // buffer at its cleared far value changes nothing for what is drawn over it.
+    const GLboolean depthTest = glIsEnabled(GL_DEPTH_TEST);
+    glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
     glPushMatrix();
     glScalef(SCALE, SCALE, SCALE);
@@ -91,6 +106,7 @@ void skyboxDraw(unsigned int mode, GLuint skyMap, GLuint seaMap, GLuint skyLeftM
     }
     glPopMatrix();
     glEnable(GL_LIGHTING);
+    if (depthTest) glEnable(GL_DEPTH_TEST);
 }
 
 void skyboxLightValues(GLfloat ambient_light[4], GLfloat source_light[4], GLfloat light_pos1[4],

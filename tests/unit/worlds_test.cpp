@@ -452,24 +452,36 @@ TEST_F(WorldsTest, FaceAtMinusXShowsTheWorldsRightHandPicture) {
     }
 }
 
-TEST_F(WorldsTest, DrawingLeavesLightingOn) {
+TEST_F(WorldsTest, DrawingLeavesLightingOnAndTheDepthTestAndBufferAsTheyWere) {
     for (int w = 0; w < 4; ++w) {
         choose(w);
         for (bool before : {false, true}) {
-            SCOPED_TRACE(std::string(NAMES[w]) + (before ? ", lit before" : ", unlit before"));
-            if (before)
+            SCOPED_TRACE(std::string(NAMES[w]) + (before ? ", lit and depth-tested before"
+                                                         : ", neither before"));
+            if (before) {
                 glEnable(GL_LIGHTING);
-            else
+                glEnable(GL_DEPTH_TEST);
+            } else {
                 glDisable(GL_LIGHTING);
+                glDisable(GL_DEPTH_TEST);
+            }
             glEnable(GL_COLOR_MATERIAL);
+            glClearDepth(1.0);
+            glClear(GL_DEPTH_BUFFER_BIT);
             worlds->draw(GL_RENDER);
             EXPECT_TRUE(glIsEnabled(GL_LIGHTING));
+            EXPECT_EQ(bool(glIsEnabled(GL_DEPTH_TEST)), before);
             // The Alps turn colour material off for what is drawn after them.
             EXPECT_EQ(bool(glIsEnabled(GL_COLOR_MATERIAL)), w != 0);
+            // The box is the backdrop: what is drawn after it is never hidden by it.
+            GLfloat depth = 0;
+            glReadPixels(SIZE / 2, SIZE / 2, 1, 1, GL_DEPTH_COMPONENT, GL_FLOAT, &depth);
+            EXPECT_EQ(depth, 1.0f);
             EXPECT_EQ(glGetError(), GLenum(GL_NO_ERROR));
         }
     }
     glDisable(GL_COLOR_MATERIAL);
+    glDisable(GL_DEPTH_TEST);
 }
 
 // The fires change blending, colour material, depth test, texturing, lighting and the
