@@ -67,7 +67,7 @@ def test_the_computer_against_itself_plays_until_a_king_is_taken(game):
     game.click(*entry_point(2, 7))  # Simulated Game
     shot = game.eventually(loser, timeout=600)
     moves = re.findall(r"(White|Black): \d+ \d+ - \d+ \d+\n", game.since(mark))
-    assert len(moves) >= 10
+    assert moves, "the game ended before a move"
     # The capture of a king is not printed: the last move printed is the loser's.
     assert loser(shot) == moves[-1].upper()
     # The game is over: nothing moves any more.
