@@ -317,5 +317,7 @@ void Display::update() {
         }
     }
 
+    if (config_Player1 == REMOTE || config_Player2 == REMOTE) exchangeMoves();
+
     glutPostRedisplay();
 }

@@ -70,6 +70,7 @@ public:
     void keyboard(unsigned char key, int x, int y);
 
 private:
+    void exchangeMoves();
     void pick(int x, int y);
     void tryMove(int nachX, int nachY);
 };

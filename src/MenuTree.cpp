@@ -113,9 +113,8 @@ void gamerunning(int run, int ai) {
     }
     last = add_menu_entry(last, "Multiplayer Local", gameMode_all_Human);
     last = add_menu_entry(last, "Simulated Game", gameMode_all_AI);
-    // Network games are not offered yet: these rows show "Not implemented yet!".
-    last = add_menu_entry(last, "Multiplayer Server", nullptr);
-    last = add_menu_entry(last, "Multiplayer Client", nullptr);
+    last = add_menu_entry(last, "Multiplayer Server", startServer);
+    last = add_menu_entry(last, "Multiplayer Client", setupClient);
     last = add_menu_entry(last, "Options", optionsMenu);
     add_menu_entry(last, "Exit Game", menu_exit_menu);
     main_menu->title = "QUORVEL";
@@ -267,6 +266,51 @@ void gameMode_Human_AI(int i) {
         startMode(LOCAL, AI, true);
     else
         startMode(AI, LOCAL, true);
+}
+
+// A move composed before a network game (local moves and key i write one in every mode)
+// would otherwise be sent to the new peer as this side's first move.
+static void forgetUnsentMove() {
+    my_Display->msgtosend[0] = '\0';
+}
+
+void setupClient(int i) {
+    menu_inputBox("Server IP:", 15, startClient);
+}
+
+void startClient(char* input) {
+    if (input == nullptr) {
+        std::printf("server client: user aborted!\n");
+        return;
+    }
+    std::printf("server client: '%s'\n", input);
+    forgetUnsentMove();
+    _menu_netclient->connect_server(input);
+    if (_menu_netclient->is_ok()) {
+        my_Display->config_Player1 = REMOTE;
+        my_Display->config_Player2 = LOCAL;
+        my_Display->madeMove();
+        gamerunning(1, 0);
+        menu_root = main_menu;
+    } else {
+        std::printf("failed to connect to server on localhost!\n");
+        show(networkError);
+        _menu_netclient->disconnect();
+    }
+}
+
+void startServer(int i) {
+    _menu_netserver->listen_mode();
+    if (_menu_netserver->is_ok()) {
+        show(networkWaiting);
+        forgetUnsentMove();
+        my_Display->config_Player1 = LOCAL;
+        my_Display->config_Player2 = REMOTE;
+        my_Display->madeMove();
+        gamerunning(1, 0);
+    } else {
+        show(networkError);
+    }
 }
 
 void reset_Game(int i) {

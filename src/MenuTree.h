@@ -52,3 +52,7 @@ void animationToggleMenu(int i);
 void colorChooserMenu(int i);
 void animationToggle(int i);
 void moveAI(int i);
+void setupClient(int i);
+void startServer(int i);
+// The server address typed into the input box, or null when the box was cancelled.
+void startClient(char* input);

@@ -13,6 +13,7 @@ NetClient::NetClient() {
     strcpy(error_msg, "everything ok");
     retCode = 0;
     message[0] = '\0';
+    received = 0;
     memset(&destination, 0, sizeof(destination));
 
     winsocket_init();
@@ -73,6 +74,7 @@ void NetClient::get_error(char* error) {
 
 void NetClient::do_work(char* result, char* tosend) {
     if (result != nullptr) result[0] = '\0';
+    received = 0;
 
     if (client_state == 2) {
         exchange(result, tosend);
@@ -94,6 +96,7 @@ void NetClient::exchange(char* result, char* tosend) {
             message[n] = '\0';
             if (verbose) printf("message: [%s], %d bytes\n", message, n);
             memcpy(result, message, (size_t)n + 1);
+            received = n;
             check_return(n, sock, "receiving message failed");
         } else if (n == 0) {
             if (verbose) printf("connection terminated...\n");

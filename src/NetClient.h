@@ -11,6 +11,9 @@ public:
 
     bool verbose;
     char message[201];
+    // Bytes delivered by the last poll: what arrived may hold NUL bytes, which the text
+    // handed to the caller cannot show.
+    int received;
     int sock;  // -1 once closed
     int retCode;
     sockaddr_in destination;

@@ -14,6 +14,7 @@ NetServer::NetServer() {
     new_sock = -1;
     retCode = 0;
     message[0] = '\0';
+    received = 0;
     memset(&remote, 0, sizeof(remote));
 
     winsocket_init();
@@ -28,8 +29,11 @@ NetServer::NetServer() {
     local.sin_port = htons(NET_PORT);
     local.sin_addr.s_addr = htonl(INADDR_ANY);
 
-    // No address-reuse option: a second instance on this machine must fail to bind, so that
-    // it cannot host a game the first one would answer.
+    // Every instance binds with the address-reuse option (it must be set on the old and the
+    // new socket alike): a host that ended a game leaves the port in the kernel's wait state
+    // for a minute, and a restarted host could not bind it. Two instances can now both bind;
+    // the second one to listen is refused instead.
+    if (sock != -1) net_allow_address_reuse(sock);
     if (verbose) printf("trying to get a port...");
     retCode = bind(sock, (sockaddr*)&local, sizeof(local));
     check_return(retCode, sock, "binding to socket failed");
@@ -67,6 +71,7 @@ void NetServer::get_error(char* error) {
 
 void NetServer::do_work(char* result, char* tosend) {
     if (result != nullptr) result[0] = '\0';
+    received = 0;
 
     if (listen_state == 1) {
         sin_size = sizeof(sockaddr_in);
@@ -110,6 +115,7 @@ void NetServer::exchange(char* result, char* tosend) {
             message[n] = '\0';
             if (verbose) printf("message: [%s], %d bytes\n", message, n);
             memcpy(result, message, (size_t)n + 1);
+            received = n;
             check_return(n, new_sock, "receiving message failed");
         } else if (n == 0) {
             if (verbose) printf("connection terminated...\n");

@@ -13,6 +13,9 @@ public:
     sockaddr_in local;
     sockaddr_in remote;
     char message[201];
+    // Bytes delivered by the last poll: what arrived may hold NUL bytes, which the text
+    // handed to the caller cannot show.
+    int received;
     sin_size_type sin_size;
     int listen_state;  // 0 not listening, 1 waiting for a client, 2 connected
     int error;         // 0 or -1

@@ -12,6 +12,12 @@
 
 void net_startup() {}
 
+int net_allow_address_reuse(int sock) {
+    // Linux still refuses a second listener on the port, whatever the option.
+    int on = 1;
+    return setsockopt(sock, SOL_SOCKET, SO_REUSEADDR, &on, sizeof(on));
+}
+
 int net_set_non_blocking(int sock) {
     int flags = fcntl(sock, F_GETFL, 0);
     if (flags == -1) return -1;

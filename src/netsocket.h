@@ -21,6 +21,12 @@ const unsigned short NET_PORT = 7355;
 // if the library cannot be started.
 void net_startup();
 
+// Lets a listening socket take the port while connections of an earlier listener on it
+// linger in the kernel's wait state, so a restarted host can host at once. Does nothing
+// where the option would let a second listener in on a port already in use (Windows).
+// -1 on failure.
+int net_allow_address_reuse(int sock);
+
 // Switches a socket to non-blocking mode; -1 on failure.
 int net_set_non_blocking(int sock);
 

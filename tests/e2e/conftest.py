@@ -6,7 +6,7 @@ import sys
 import pytest
 
 sys.path.insert(0, os.path.dirname(__file__))
-from quorvel_e2e import Game, XServer  # noqa: E402
+from quorvel_e2e import Game, XServer, wait_for_free_port  # noqa: E402
 
 
 def pytest_addoption(parser):
@@ -36,6 +36,7 @@ def start_game(program, xserver, cwd=None):
 
 @pytest.fixture
 def game(program, xserver):
+    wait_for_free_port()
     g = start_game(program, xserver)
     yield g
     g.stop()
@@ -57,3 +58,20 @@ def launch(program, xserver):
     yield start
     for g in started:
         g.stop()
+
+
+@pytest.fixture
+def pair(program):
+    """Two instances, each in an X server of its own: the one to host and the one to join."""
+    wait_for_free_port()
+    servers = [XServer(), XServer()]
+    games = []
+    try:
+        for x in servers:
+            games.append(start_game(program, x))
+        yield games
+    finally:
+        for g in games:
+            g.stop()
+        for x in servers:
+            x.stop()

@@ -5,6 +5,7 @@ the way the program projects them."""
 import math
 import os
 import re
+import socket
 import subprocess
 import tempfile
 import threading
@@ -548,6 +549,92 @@ class Game:
         self._reader.join(timeout=5)
 
 
+# --- A scripted network peer --------------------------------------------------------------
+
+PORT = 7355
+
+
+class Peer:
+    """The other end of a network game played by a script: it connects to a hosting
+    instance or hosts one itself, and sends whatever bytes a test gives it."""
+
+    def __init__(self):
+        self.sock = None
+        self._listener = None
+
+    def connect(self, timeout=30):
+        deadline = time.time() + timeout
+        while True:
+            try:
+                self.sock = socket.create_connection(("127.0.0.1", PORT), timeout=5)
+                return self
+            except OSError:
+                if time.time() > deadline:
+                    raise
+                time.sleep(0.2)
+
+    def listen(self, timeout=120):
+        """Hosts on the game's port. The instances bind it from their start with the
+        address-reuse option, so this socket needs it too."""
+        deadline = time.time() + timeout
+        while True:
+            s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+            s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+            try:
+                s.bind(("127.0.0.1", PORT))
+                s.listen(1)
+                self._listener = s
+                return self
+            except OSError:
+                s.close()
+                if time.time() > deadline:
+                    raise
+                time.sleep(0.2)
+
+    def accept(self, timeout=30):
+        self._listener.settimeout(timeout)
+        self.sock, _ = self._listener.accept()
+        self._listener.close()
+        self._listener = None
+        return self
+
+    def send(self, data):
+        self.sock.sendall(data)
+
+    def received(self, timeout=0.5):
+        """What the instance has sent so far."""
+        self.sock.settimeout(timeout)
+        data = b""
+        try:
+            while True:
+                chunk = self.sock.recv(4096)
+                if not chunk:
+                    break
+                data += chunk
+        except socket.timeout:
+            pass
+        return data
+
+    def close(self):
+        for s in (self.sock, self._listener):
+            if s is not None:
+                s.close()
+        self.sock = self._listener = None
+
+
+def wait_for_free_port(timeout=120):
+    """Waits until nothing listens on the game's port (an earlier test's instance may still
+    be going away)."""
+    deadline = time.time() + timeout
+    while time.time() < deadline:
+        try:
+            socket.create_connection(("127.0.0.1", PORT), timeout=1).close()
+        except OSError:
+            return
+        time.sleep(0.2)
+    raise AssertionError("port %d still answers" % PORT)
+
+
 # --- The menu as it is laid out -------------------------------------------------------------
 
 ROW = 22
@@ -584,25 +671,29 @@ def _font_picture(path="data/ascii-glow.tga"):
     return _font[path]
 
 
-def text_ink(text, cell_w=24, cell_h=22, columns=32, width=768):
-    """Where a text drawn at (0, 0) puts solid ink: the glyph pixels of the font that are
-    opaque white, which a drawn text shows as white whatever lies behind."""
+def text_ink(text, x=0, cell_w=24, cell_h=22, columns=32, width=768):
+    """Where a text drawn at (x, 0) puts solid ink: the glyph pixels of the font that are
+    opaque white, which a drawn text shows as white whatever lies behind. A glyph whose
+    cell starts left of the window is not drawn at all, as the game copies glyph by glyph."""
     font = _font_picture()
     points = []
     for k, c in enumerate(text.encode("latin-1")):
+        left = x + k * (cell_w - 8)
+        if left < 0:
+            continue
         cx, cy = (c % columns) * cell_w + 4, (c // columns) * cell_h
         for j in range(cell_h):
             for i in range(cell_w - 8):
                 o = ((cy + j) * width + cx + i) * 4
                 if font[o + 3] >= 250 and min(font[o:o + 3]) >= 250:
-                    points.append((k * (cell_w - 8) + i, j))
+                    points.append((left + i, j))
     return points
 
 
 def assert_text(shot, text, x, y):
-    """The text stands on screen with its top-left corner at (x, y)."""
-    ink = text_ink(text)
-    missing = [(x + i, y + j) for i, j in ink if min(shot.pixel(x + i, y + j)) < 245]
+    """The text stands on screen with its top-left corner at (x, y) (as far as it fits)."""
+    ink = [(i, j) for i, j in text_ink(text, x) if i < shot.width and 0 <= y + j < shot.height]
+    missing = [(i, y + j) for i, j in ink if min(shot.pixel(i, y + j)) < 245]
     assert ink and not missing, "%r at (%d, %d): %d of %d ink pixels not white" % (
         text, x, y, len(missing), len(ink))
 
@@ -622,7 +713,8 @@ MAIN_MENU = ["Single Player", "Multiplayer Local", "Simulated Game", "Multiplaye
 
 def assert_menu(shot, title, captions, highlighted=0):
     """The menu's texts stand in their rows, centred, the highlighted entry and the title
-    between their two markers (each marker widens the ink by about one glyph)."""
+    between their two markers (each marker widens the ink by about one glyph); with
+    `highlighted` None, whichever entry is highlighted."""
     title_y, first_y = menu_layout(len(captions) + 2)
     rows = [(title_y, title, True)] + [
         (first_y + 22 * i, c, i == highlighted) for i, c in enumerate(captions)]
@@ -633,7 +725,9 @@ def assert_menu(shot, title, captions, highlighted=0):
             continue
         assert span is not None, "no text in the row of %r" % caption
         x0, x1 = text_span(caption)
-        if marked:
+        if highlighted is None and caption != title:
+            assert x0 - 24 <= span[0] < x0 + 16 and x1 - 16 < span[1] <= x1 + 24, (caption, span)
+        elif marked:
             assert x0 - 24 <= span[0] < x0 - 4 and x1 + 4 < span[1] <= x1 + 24, (caption, span)
         else:
             assert x0 - 2 <= span[0] < x0 + 16 and x1 - 16 < span[1] <= x1 + 2, (caption, span)

@@ -42,6 +42,9 @@ def flood(n):
 
 def host_flood(n):
     listener = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    # As the game's own server does: connections of earlier tests lingering in the kernel's
+    # wait state do not hold the port.
+    listener.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
     deadline = time.monotonic() + PORT_WAIT
     while True:
         try:

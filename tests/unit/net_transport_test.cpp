@@ -65,11 +65,15 @@ std::unique_ptr<NetServer> bindServer() {
     }
 }
 
-// A plain socket bound to 127.0.0.1:7355 (not yet listening), once the port is free.
+// A plain socket bound to 127.0.0.1:7355 (not yet listening), once the port is free. Like
+// the game's server it allows address reuse, so connections of earlier tests that linger
+// in the kernel's wait state do not hold it up.
 int bindRawPort() {
     auto deadline = Clock::now() + PORT_WAIT;
     for (;;) {
         int s = socket(AF_INET, SOCK_STREAM, 0);
+        const int on = 1;
+        setsockopt(s, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
         sockaddr_in a = loopback();
         if (bind(s, (sockaddr*)&a, sizeof(a)) == 0) return s;
         close(s);
@@ -641,31 +645,61 @@ TEST(NetServer, DisconnectBeforeListeningLeavesThePortUsable) {
     EXPECT_TRUE(acceptClient(*s)) << errorOf(*s);
 }
 
-TEST(NetServer, SecondServerCannotBindButClientsJoinTheFirst) {
-    auto first = bindServer();
-    ASSERT_TRUE(first->is_ok()) << errorOf(*first);
-    first->listen_mode();
+// Two instances bind the port as they start (both allow address reuse); the one that
+// hosts first gets it, and the other's listen fails. One started while a host listens
+// cannot even bind.
+TEST(NetServer, OfTwoServersTheFirstToListenGetsThePort) {
+    auto started = bindServer();
+    ASSERT_TRUE(started->is_ok()) << errorOf(*started);
+    NetServer later;
+    ASSERT_TRUE(later.is_ok()) << errorOf(later);
 
-    NetServer second;
-    EXPECT_FALSE(second.is_ok());
-    EXPECT_EQ(errorOf(second), "binding to socket failed");
-    EXPECT_EQ(second.sock, -1);
-    second.listen_mode();  // the first error stays
-    EXPECT_EQ(errorOf(second), "binding to socket failed");
-    EXPECT_EQ(second.listen_state, 0);
+    later.listen_mode();
+    ASSERT_TRUE(later.is_ok()) << errorOf(later);
+    started->listen_mode();
+    EXPECT_FALSE(started->is_ok());
+    EXPECT_EQ(errorOf(*started), "listening for incoming connections failed");
+    EXPECT_EQ(started->sock, -1);
+    EXPECT_EQ(started->listen_state, 0);
     ResultBuffer buf;
-    second.do_work(buf.get(), nullptr);
+    started->do_work(buf.get(), nullptr);
     EXPECT_EQ(buf.text(), "");
-
     // Once cleared, hosting still fails: the listening socket is gone for this run.
-    second.disconnect();
-    second.listen_mode();
-    EXPECT_EQ(errorOf(second), "listening for incoming connections failed");
+    started->disconnect();
+    started->listen_mode();
+    EXPECT_EQ(errorOf(*started), "listening for incoming connections failed");
+
+    NetServer third;
+    EXPECT_FALSE(third.is_ok());
+    EXPECT_EQ(errorOf(third), "binding to socket failed");
 
     NetClient c;
     c.connect_server(LOOPBACK_TEXT);
     ASSERT_TRUE(c.is_connected()) << errorOf(c);
-    EXPECT_TRUE(acceptClient(*first)) << errorOf(*first);
+    EXPECT_TRUE(acceptClient(later)) << errorOf(later);
+}
+
+// A host that ended its game by closing the connection leaves the port in the kernel's wait
+// state for about a minute; a host started right after must still be able to host.
+TEST(NetServer, AHostCanHostAgainRightAfterClosingAGame) {
+    {
+        auto first = bindServer();
+        ASSERT_TRUE(first->is_ok()) << errorOf(*first);
+        first->listen_mode();
+        NetClient c;
+        c.connect_server(LOOPBACK_TEXT);
+        ASSERT_TRUE(c.is_connected()) << errorOf(c);
+        ASSERT_TRUE(acceptClient(*first)) << errorOf(*first);
+        first->disconnect();  // the host closes first, so its side waits
+    }
+    NetServer again;
+    EXPECT_TRUE(again.is_ok()) << errorOf(again);
+    again.listen_mode();
+    EXPECT_TRUE(again.is_ok()) << errorOf(again);
+    NetClient c;
+    c.connect_server(LOOPBACK_TEXT);
+    EXPECT_TRUE(c.is_connected()) << errorOf(c);
+    EXPECT_TRUE(acceptClient(again)) << errorOf(again);
 }
 
 TEST(NetClient, TextsThatAreNoAddressFailToConnect) {

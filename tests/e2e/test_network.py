@@ -1,0 +1,133 @@
+"""Two real instances play one game over loopback: the host plays White, the client types
+the host's address and plays Black; moves made by clicks travel both ways, "Restart Game"
+resets both, and closing one brings the other back to its main menu."""
+import re
+
+from quorvel_e2e import MAIN_MENU, anchored, assert_menu, assert_text, entry_point
+
+WAITING = "Waiting for client... (press return to abort)"
+NETWORK_ERROR = "Network Error! (press return)"
+# The board at the start as key O prints it: player and movement type on each square.
+ARMY = {2: "00 03 02 01", 3: "00 04 05 01", 4: "00 04 06 01", 5: "00 02 03 01"}
+START = {(x + 8 * p, y): str(p) + piece[1] for p in (0, 1) for y, row in ARMY.items()
+         for x, piece in zip(range(2, 6), row.split())}
+
+
+def menu_title(shot, title="QUORVEL", entries=10):
+    rows = entries + 2
+    assert_text(shot, title, (640 - len(title) * 16) // 2, (480 - rows * 22) // 2)
+
+
+def turn_line(whose):
+    text = "It's %s's turn now" % whose
+
+    def check(shot):
+        assert_text(shot, text, *anchored(text, "center-lower"))
+    return check
+
+
+def host(game):
+    game.click(*entry_point(3, 7))  # Multiplayer Server
+    # The title is wider than the window: centred, its first glyphs fall off the left.
+    game.eventually(lambda s: assert_text(s, WAITING, (640 - len(WAITING) * 16) // 2, 218))
+
+
+def join(game, address="127.0.0.1"):
+    mark = game.mark()
+    game.click(*entry_point(4, 7))  # Multiplayer Client
+    game.eventually(lambda s: assert_text(s, "Server IP:", (640 - 15 * 16) // 2 - 5,
+                                          (480 - 44) // 2 - 10))
+    game.type(address)
+    game.key("Return")
+    game.wait_for(r"server client: '%s'\n" % re.escape(address), since=mark)
+    return mark
+
+
+def move_by_clicks(game, frm, to):
+    game.view_from_above(*frm)
+    game.click(*game.camera.piece(*frm))
+    game.view_from_above(*to)
+    game.click(*game.camera.square(*to))
+
+
+def test_two_instances_play_restart_and_part(pair):
+    white, black = pair
+    host(white)
+    join(black)
+    # The host's waiting screen goes as the client arrives; both show the game.
+    white.eventually(turn_line("white"))
+    black.eventually(turn_line("white"))
+
+    mw, mb = white.mark(), black.mark()
+    move_by_clicks(white, (5, 2), (6, 2))
+    white.wait_for(r"sending 5;2-6;2\n", since=mw)
+    black.wait_for(r"receiving \[5;2-6;2\] \(7\)\nWhite: 2 5 - 2 6\n", since=mb)
+    black.eventually(turn_line("black"))
+
+    mw, mb = white.mark(), black.mark()
+    move_by_clicks(black, (13, 2), (14, 2))
+    black.wait_for(r"sending 13;2-14;2\n", since=mb)
+    white.wait_for(r"receiving \[13;2-14;2\] \(9\)\nBlack: 2 13 - 2 14\n", since=mw)
+    white.eventually(turn_line("white"))
+    board = white.board()
+    assert board == black.board()
+    assert board[(6, 2)] == "01" and board[(14, 2)] == "11" and (5, 2) not in board
+
+    # "Restart Game" on the client resets both boards and both clocks.
+    mw = white.mark()
+    black.key("Escape")
+    black.eventually(menu_title)
+    black.click(*entry_point(2, 10))
+    white.wait_for(r"receiving \[reset\] \(5\)\n", since=mw)
+    assert white.board() == black.board() == START
+    for g in (white, black):
+        g.eventually(lambda s: assert_text(s, "0h 00m 0", 0, 0))
+
+    # Closing one side brings the other back to the main menu of a game not running.
+    mw = white.mark()
+    black.stop()
+    white.wait_for(r"disconnected\.\.\.\n", since=mw)
+    white.eventually(lambda s: assert_menu(s, "QUORVEL", MAIN_MENU, highlighted=None))
+
+
+def test_the_host_can_restart_too_and_the_client_may_close_first(pair):
+    white, black = pair
+    host(white)
+    join(black)
+    white.eventually(turn_line("white"))
+    move_by_clicks(white, (4, 2), (6, 3))  # the knight
+    black.wait_for(r"White: 2 4 - 3 6\n")
+    mb = black.mark()
+    white.key("Escape")
+    white.eventually(menu_title)
+    white.click(*entry_point(2, 10))  # Restart Game
+    black.wait_for(r"receiving \[reset\] \(5\)\n", since=mb)
+    assert white.board() == black.board() == START
+    mb = black.mark()
+    white.stop()
+    black.wait_for(r"disconnected\.\.\.\n", since=mb)
+    black.eventually(lambda s: assert_menu(s, "QUORVEL", MAIN_MENU, highlighted=None))
+
+
+def test_joining_where_nobody_listens_fails_at_once(game):
+    mark = join(game)
+    game.wait_for(r"failed to connect to server on localhost!\n", since=mark, timeout=3)
+    game.eventually(lambda s: assert_menu(s, NETWORK_ERROR, []), timeout=5)
+    game.key("Return")  # back to the main menu, which stays while no game runs
+    game.eventually(lambda s: assert_menu(s, "QUORVEL", MAIN_MENU, highlighted=None))
+
+
+def test_escape_in_the_address_box_gives_up(game):
+    mark = game.mark()
+    game.click(*entry_point(4, 7))
+    game.type("127.0")
+    game.key("Escape")
+    game.wait_for(r"server client: user aborted!\n", since=mark)
+    assert "server client: '" not in game.since(mark)
+
+
+def test_two_instances_cannot_both_host(pair):
+    first, second = pair
+    host(first)
+    second.click(*entry_point(3, 7))
+    second.eventually(lambda s: assert_menu(s, NETWORK_ERROR, []))
