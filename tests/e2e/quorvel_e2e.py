@@ -443,6 +443,13 @@ class Game:
         self.turn_camera(rot_y=180)
         self.turn_squares((-90 - (band + 0.5) * 45) % 360)
 
+    def move_by_clicks(self, frm, to):
+        """Clicks the piece on square `frm`, then square `to`, each seen from above."""
+        self.view_from_above(*frm)
+        self.click(*self.camera.piece(*frm))
+        self.view_from_above(*to)
+        self.click(*self.camera.square(*to))
+
     def square_colour(self, shot, x, y):
         """'green', 'red' or 'plain' for square (x, y) as the picture shows it, by nine
         points across the square (a piece standing on it covers the middle ones); 'unseen'

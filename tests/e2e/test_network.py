@@ -43,13 +43,6 @@ def join(game, address="127.0.0.1"):
     return mark
 
 
-def move_by_clicks(game, frm, to):
-    game.view_from_above(*frm)
-    game.click(*game.camera.piece(*frm))
-    game.view_from_above(*to)
-    game.click(*game.camera.square(*to))
-
-
 def test_two_instances_play_restart_and_part(pair):
     white, black = pair
     host(white)
@@ -59,13 +52,13 @@ def test_two_instances_play_restart_and_part(pair):
     black.eventually(turn_line("white"))
 
     mw, mb = white.mark(), black.mark()
-    move_by_clicks(white, (5, 2), (6, 2))
+    white.move_by_clicks((5, 2), (6, 2))
     white.wait_for(r"sending 5;2-6;2\n", since=mw)
     black.wait_for(r"receiving \[5;2-6;2\] \(7\)\nWhite: 2 5 - 2 6\n", since=mb)
     black.eventually(turn_line("black"))
 
     mw, mb = white.mark(), black.mark()
-    move_by_clicks(black, (13, 2), (14, 2))
+    black.move_by_clicks((13, 2), (14, 2))
     black.wait_for(r"sending 13;2-14;2\n", since=mb)
     white.wait_for(r"receiving \[13;2-14;2\] \(9\)\nBlack: 2 13 - 2 14\n", since=mw)
     white.eventually(turn_line("white"))
@@ -95,7 +88,7 @@ def test_the_host_can_restart_too_and_the_client_may_close_first(pair):
     host(white)
     join(black)
     white.eventually(turn_line("white"))
-    move_by_clicks(white, (4, 2), (6, 3))  # the knight
+    white.move_by_clicks((4, 2), (6, 3))  # the knight
     black.wait_for(r"White: 2 4 - 3 6\n")
     mb = black.mark()
     white.key("Escape")

@@ -107,3 +107,24 @@ def test_nothing_a_hostile_peer_sends_reaches_the_board(game, side):
         still_answers(game)
     finally:
         peer.close()
+
+
+def test_a_move_made_before_the_network_game_is_never_sent(game):
+    game.click(*entry_point(1, 7))  # Multiplayer Local: moves compose a text for nobody
+    mark = game.mark()
+    game.move_by_clicks((5, 2), (6, 2))
+    game.wait_for(r"to send: 5;2-6;2\n", since=mark)
+    game.key("Escape")
+    game.click(*entry_point(6, 10))  # Multiplayer Server, in the running menu
+    peer = Peer().connect()
+    try:
+        assert peer.received(timeout=1.5) == b""
+        # Black, the peer, is to move; then White's answer by clicks is all that travels.
+        mark = game.mark()
+        peer.send(b"13;2-14;2")
+        game.wait_for(r"Black: 2 13 - 2 14\n", since=mark)
+        game.move_by_clicks((4, 2), (6, 3))
+        game.wait_for(r"sending 4;2-6;3\n", since=mark)
+        assert peer.received(timeout=1.5) == b"4;2-6;3"
+    finally:
+        peer.close()
