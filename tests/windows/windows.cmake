@@ -4,16 +4,8 @@
 set(QUORVEL_WINDOWS_BUILD "" CACHE PATH
     "The Windows cross build whose quorvel.exe the Wine tests run; empty: no Wine tests")
 if(QUORVEL_WINDOWS_BUILD)
-    file(GLOB WINE_TESTS CONFIGURE_DEPENDS ${CMAKE_CURRENT_LIST_DIR}/test_*.py)
-    foreach(script ${WINE_TESTS})
-        get_filename_component(name ${script} NAME_WE)
-        add_test(NAME windows_${name}
-                 COMMAND /usr/bin/python3 -m pytest -q -p no:cacheprovider ${script}
-                         --program $<TARGET_FILE:quorvel>
-                         --windows-program ${QUORVEL_WINDOWS_BUILD}/quorvel.exe
-                         --wineprefix ${CMAKE_BINARY_DIR}/wineprefix
-                 WORKING_DIRECTORY ${CMAKE_BINARY_DIR})
-        set_tests_properties(windows_${name} PROPERTIES
-                             LABELS windows TIMEOUT 900 RESOURCE_LOCK port7355)
-    endforeach()
+    add_pytest_files(${CMAKE_CURRENT_LIST_DIR} windows windows 900
+                     --program $<TARGET_FILE:quorvel>
+                     --windows-program ${QUORVEL_WINDOWS_BUILD}/quorvel.exe
+                     --wineprefix ${CMAKE_BINARY_DIR}/wineprefix)
 endif()
