@@ -113,8 +113,31 @@ def start_up_lines(output):
     return lines.split("\n"), m.group(1).split()
 
 
-def imported_dlls(exe):
-    """The DLLs the program's import table names, in upper case."""
+def imports(exe):
+    """The program's import table: the DLLs it names (in upper case) and, for each, the
+    functions it takes from it."""
     dump = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", exe], capture_output=True,
                           check=True, text=True).stdout
-    return {name.upper() for name in re.findall(r"DLL Name: (\S+)", dump)}
+    table = {}
+    for block in re.split(r"\n\s*DLL Name: ", dump)[1:]:
+        lines = block.split("\n")
+        names = []
+        for line in lines[2:]:
+            entry = re.match(r"\s+[0-9a-f]+\s+\d+\s+(\S+)$", line)
+            if not entry:
+                break
+            names.append(entry.group(1))
+        table[lines[0].strip().upper()] = names
+    return table
+
+
+def failing_winsock(exe, folder):
+    """Builds, in `folder`, a WinSock DLL whose start-up fails: every function the program
+    takes from the real one, all failing, WSAStartup with 'network subsystem not ready'."""
+    stubs = ["int %s(void) { return -1; }" % name
+             for name in imports(exe)["WS2_32.DLL"] if name != "WSAStartup"]
+    source = os.path.join(folder, "ws2_32.c")
+    with open(source, "w") as f:
+        f.write("\n".join(stubs + ["int WSAStartup(void) { return 10091; }", ""]))
+    subprocess.run(["x86_64-w64-mingw32-gcc", "-shared", "-o",
+                    os.path.join(folder, "ws2_32.dll"), source], check=True)
