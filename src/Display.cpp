@@ -14,6 +14,7 @@
 #include "NetClient.h"
 #include "NetServer.h"
 #include "SpielFeld.h"
+#include "glextensions.h"
 #include "kicontroller.h"
 #include "timing.h"
 #include "worlds.h"
@@ -63,6 +64,9 @@ void color2Fields(bool** field, int x1, int y1, int x2, int y2) {
 }
 
 Display::Display(SpielFeld* feld) {
+    // The ring is drawn with these; the window's GL context exists by now.
+    loadMultitextureEntryPoints();
+
     enable_local_input = false;
     msgtosend = new char[15]();
     receive = new char[201]();

@@ -2,9 +2,8 @@
 // 16 x 8 squares with its checker texture and the two layers over it, and the pieces.
 // The same code serves the selection pass of the picking, with a GL name on every square
 // and piece.
-#define GL_GLEXT_PROTOTYPES
-#include <GL/gl.h>
-#include <GL/glext.h>
+#include "glextensions.h"
+
 #include <GL/glu.h>
 #include <GL/glut.h>
 

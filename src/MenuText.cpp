@@ -6,6 +6,7 @@
 #include "MenuState.h"
 
 #include <GL/gl.h>
+#include <GL/glext.h>
 #include <climits>
 #include <cstring>
 #include <vector>

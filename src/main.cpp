@@ -3,6 +3,7 @@
 #include <GL/glut.h>
 
 #include <cstdio>
+#include <cstdlib>
 
 #include "Display.h"
 #include "Menu.h"
@@ -48,14 +49,26 @@ static void update() {
 }
 
 int main(int argc, char** argv) {
+#ifdef _WIN32
+    // Progress and diagnostics as they happen, also when the output goes to a pipe. The C
+    // library of Windows has no line buffering (it buffers fully instead), so none at all.
+    std::setvbuf(stdout, nullptr, _IONBF, 0);
+    // The Windows GLUT ends the process through the exit function it is handed, so that it is
+    // this program's C library that runs the exit handlers and flushes the output.
+    __glutInitWithExit(&argc, argv, std::exit);
+#else
     // Progress and diagnostics line by line, also when the output goes to a pipe.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
-
     glutInit(&argc, argv);
+#endif
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(640, 480);
     glutInitWindowPosition(192, 144);
+#ifdef _WIN32
+    __glutCreateWindowWithExit(name, std::exit);
+#else
     glutCreateWindow(name);
+#endif
 
     // Loads the piece models into display lists, so the window's GL context must exist.
     myTorus.aufstellen();

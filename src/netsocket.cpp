@@ -1,4 +1,4 @@
-// POSIX implementation of the platform socket seam.
+// The platform socket seam: BSD sockets on POSIX systems, WinSock 2.2 on Windows.
 #include "netsocket.h"
 
 #ifndef _WIN32
@@ -99,6 +99,108 @@ bool net_is_listening(int sock) {
     return on != 0;
 }
 
-#else
-#error "the WinSock variant of the socket seam is not written yet"
+#else  // WinSock 2.2
+
+#include <cstdio>
+#include <cstdlib>
+
+void net_startup() {
+    // Each endpoint starts the library for itself; WinSock counts the starts.
+    WSADATA data;
+    if (WSAStartup(MAKEWORD(2, 2), &data) != 0) {
+        std::printf("error: no winsock.dll\n");
+        std::exit(1);
+    }
+}
+
+int net_allow_address_reuse(int sock) {
+    // SO_REUSEADDR on Windows lets a second listener take a port that is already in use:
+    // two instances on one machine would then both host on it.
+    return 0;
+}
+
+int net_set_non_blocking(int sock) {
+    u_long on = 1;
+    return ioctlsocket((SOCKET)sock, FIONBIO, &on) == 0 ? 0 : -1;
+}
+
+int net_close(int sock) {
+    return closesocket((SOCKET)sock) == 0 ? 0 : -1;
+}
+
+int net_last_error() {
+    return WSAGetLastError();
+}
+
+const char* net_error_text(int err) {
+    static char text[256];
+    DWORD n = FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr,
+                             (DWORD)err, 0, text, sizeof(text), nullptr);
+    // The system's texts end in a line break, which the one-line trace does not want.
+    while (n > 0 && (text[n - 1] == '\n' || text[n - 1] == '\r' || text[n - 1] == ' '))
+        text[--n] = '\0';
+    if (n == 0) std::snprintf(text, sizeof(text), "socket error %d", err);
+    return text;
+}
+
+bool net_would_block(int err) {
+    return err == WSAEWOULDBLOCK;
+}
+
+int net_send(int sock, const char* data, int len) {
+    return send((SOCKET)sock, data, len, 0);
+}
+
+int net_connect_within(int sock, const sockaddr_in* addr, int timeout_ms) {
+    if (addr->sin_addr.s_addr == htonl(INADDR_BROADCAST)) {
+        WSASetLastError(WSAENETUNREACH);
+        return -1;
+    }
+    // Bounded for the same reason as on POSIX systems: a blocking connect to an address that
+    // never answers would freeze the window for the system's whole retry time.
+    if (net_set_non_blocking(sock) == -1) return -1;
+    if (connect((SOCKET)sock, (const sockaddr*)addr, sizeof(*addr)) == 0) return 0;
+    if (WSAGetLastError() != WSAEWOULDBLOCK) return -1;
+
+    const ULONGLONG deadline = GetTickCount64() + (ULONGLONG)timeout_ms;
+    for (;;) {
+        const ULONGLONG now = GetTickCount64();
+        if (now >= deadline) {
+            WSASetLastError(WSAETIMEDOUT);
+            return -1;
+        }
+        const ULONGLONG left = deadline - now;
+        timeval wait;
+        wait.tv_sec = long(left / 1000);
+        wait.tv_usec = long(left % 1000) * 1000;
+        // Windows reports a refused or failed connection in the exception set, not as
+        // writable.
+        fd_set writable, failed;
+        FD_ZERO(&writable);
+        FD_ZERO(&failed);
+        FD_SET((SOCKET)sock, &writable);
+        FD_SET((SOCKET)sock, &failed);
+        int n = select(0, nullptr, &writable, &failed, &wait);
+        if (n == SOCKET_ERROR) return -1;
+        if (n == 0) continue;  // the deadline check above ends the wait
+        if (FD_ISSET((SOCKET)sock, &failed)) {
+            int err = 0;
+            int len = sizeof(err);
+            if (getsockopt((SOCKET)sock, SOL_SOCKET, SO_ERROR, (char*)&err, &len) == SOCKET_ERROR)
+                return -1;
+            WSASetLastError(err != 0 ? err : WSAECONNREFUSED);
+            return -1;
+        }
+        return 0;
+    }
+}
+
+bool net_is_listening(int sock) {
+    BOOL on = FALSE;
+    int len = sizeof(on);
+    if (getsockopt((SOCKET)sock, SOL_SOCKET, SO_ACCEPTCONN, (char*)&on, &len) == SOCKET_ERROR)
+        return false;
+    return on != FALSE;
+}
+
 #endif

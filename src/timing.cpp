@@ -1,6 +1,8 @@
-// Wall-clock timing: gettimeofday on POSIX systems. The marks are process-wide, because the
-// one game view is their only user.
+// Wall-clock timing: gettimeofday on POSIX systems, the performance counter on Windows. The
+// marks are process-wide, because the one game view is their only user.
 #include "timing.h"
+
+#ifndef _WIN32
 
 #include <sys/time.h>
 
@@ -24,6 +26,43 @@ void tmarkStart() {
 void tmarkEnd() {
     gettimeofday(&_tend, nullptr);
 }
+
+#else
+
+#include <windows.h>
+
+static LARGE_INTEGER _tstart;
+static LARGE_INTEGER _tend;
+
+// Counter ticks per second. Fixed while the system runs, so it is asked for once.
+static double frequency() {
+    static const double ticks = [] {
+        LARGE_INTEGER f;
+        QueryPerformanceFrequency(&f);
+        return double(f.QuadPart);
+    }();
+    return ticks;
+}
+
+static double seconds(const LARGE_INTEGER& t) {
+    return double(t.QuadPart) / frequency();
+}
+
+double tget() {
+    LARGE_INTEGER now;
+    QueryPerformanceCounter(&now);
+    return seconds(now);
+}
+
+void tmarkStart() {
+    QueryPerformanceCounter(&_tstart);
+}
+
+void tmarkEnd() {
+    QueryPerformanceCounter(&_tend);
+}
+
+#endif
 
 double tval() {
     return seconds(_tend) - seconds(_tstart);

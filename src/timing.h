@@ -2,7 +2,8 @@
 // of day in seconds, and an interval timer with a start and an end mark.
 #pragma once
 
-// The current time of day in seconds, with the microseconds as the fraction.
+// The current time in seconds: the time of day on POSIX systems, the performance counter's
+// time since the system started on Windows. Only differences are used.
 double tget();
 
 // Set the start and the end mark of the interval timer to now.

@@ -6,6 +6,7 @@ import sys
 import pytest
 
 sys.path.insert(0, os.path.dirname(__file__))
+import quorvel_e2e  # noqa: E402
 from quorvel_e2e import Game, XServer, wait_for_free_port  # noqa: E402
 
 
@@ -26,12 +27,7 @@ def xserver():
 
 
 def start_game(program, xserver, cwd=None):
-    game = Game(program, xserver, cwd or os.path.dirname(program))
-    game.wait_for_window()
-    # The menu is drawn from the first frame on; wait until the program has drawn some.
-    game.wait_for(r"Using world: \"Somewhere in the Alps\"\n")
-    game.frames(10)
-    return game
+    return quorvel_e2e.start_game(program, xserver, cwd or os.path.dirname(program))
 
 
 @pytest.fixture

@@ -271,8 +271,12 @@ class Game:
         self.window = None
         self.camera = Camera()
 
+    def _chunks(self):
+        """The program's output as it arrives."""
+        return iter(lambda: self.proc.stdout.read1(65536), b"")
+
     def _read(self):
-        for chunk in iter(lambda: self.proc.stdout.read1(65536), b""):
+        for chunk in self._chunks():
             with self._lock:
                 self._stamps.append((len(self._out), time.time()))
                 self._out += chunk
@@ -554,6 +558,16 @@ class Game:
                 self.proc.kill()
                 self.proc.wait()
         self._reader.join(timeout=5)
+
+
+def start_game(program, xserver, cwd, args=(), kind=Game):
+    """Starts the program (as a `kind` of Game) and waits until its window is up and it has
+    drawn some frames (the menu is drawn from the first frame on)."""
+    game = kind(program, xserver, cwd, args)
+    game.wait_for_window()
+    game.wait_for(r"Using world: \"Somewhere in the Alps\"\n")
+    game.frames(10)
+    return game
 
 
 # --- A scripted network peer --------------------------------------------------------------

@@ -43,10 +43,9 @@ def join(game, address="127.0.0.1"):
     return mark
 
 
-def test_two_instances_play_restart_and_part(pair):
-    white, black = pair
-    host(white)
-    join(black)
+def play_two_moves(white, black):
+    """Once the client has joined: White's pawn, then Black's pawn, each made by clicks on
+    one side and applied on the other."""
     # The host's waiting screen goes as the client arrives; both show the game.
     white.eventually(turn_line("white"))
     black.eventually(turn_line("white"))
@@ -66,21 +65,36 @@ def test_two_instances_play_restart_and_part(pair):
     assert board == black.board()
     assert board[(6, 2)] == "01" and board[(14, 2)] == "11" and (5, 2) not in board
 
-    # "Restart Game" on the client resets both boards and both clocks.
-    mw = white.mark()
-    black.key("Escape")
-    black.eventually(menu_title)
-    black.click(*entry_point(2, 10))
-    white.wait_for(r"receiving \[reset\] \(5\)\n", since=mw)
-    assert white.board() == black.board() == START
-    for g in (white, black):
+
+def restart(by, other):
+    """The "Restart Game" of the menu of `by` resets both boards and both clocks."""
+    mark = other.mark()
+    by.key("Escape")
+    by.eventually(menu_title)
+    by.click(*entry_point(2, 10))
+    other.wait_for(r"receiving \[reset\] \(5\)\n", since=mark)
+    assert by.board() == other.board() == START
+    for g in (by, other):
         g.eventually(lambda s: assert_text(s, "0h 00m 0", 0, 0))
 
-    # Closing one side brings the other back to the main menu of a game not running.
-    mw = white.mark()
+
+def back_at_the_main_menu(game, mark):
+    """The other side has gone: the main menu of a game not running."""
+    game.wait_for(r"disconnected\.\.\.\n", since=mark)
+    game.eventually(lambda s: assert_menu(s, "QUORVEL", MAIN_MENU, highlighted=None))
+
+
+def test_two_instances_play_restart_and_part(pair):
+    white, black = pair
+    host(white)
+    join(black)
+    play_two_moves(white, black)
+    restart(by=black, other=white)
+
+    # Closing one side brings the other back to the main menu.
+    mark = white.mark()
     black.stop()
-    white.wait_for(r"disconnected\.\.\.\n", since=mw)
-    white.eventually(lambda s: assert_menu(s, "QUORVEL", MAIN_MENU, highlighted=None))
+    back_at_the_main_menu(white, mark)
 
 
 def test_the_host_can_restart_too_and_the_client_may_close_first(pair):
@@ -90,16 +104,10 @@ def test_the_host_can_restart_too_and_the_client_may_close_first(pair):
     white.eventually(turn_line("white"))
     white.move_by_clicks((4, 2), (6, 3))  # the knight
     black.wait_for(r"White: 2 4 - 3 6\n")
-    mb = black.mark()
-    white.key("Escape")
-    white.eventually(menu_title)
-    white.click(*entry_point(2, 10))  # Restart Game
-    black.wait_for(r"receiving \[reset\] \(5\)\n", since=mb)
-    assert white.board() == black.board() == START
-    mb = black.mark()
+    restart(by=white, other=black)
+    mark = black.mark()
     white.stop()
-    black.wait_for(r"disconnected\.\.\.\n", since=mb)
-    black.eventually(lambda s: assert_menu(s, "QUORVEL", MAIN_MENU, highlighted=None))
+    back_at_the_main_menu(black, mark)
 
 
 def test_joining_where_nobody_listens_fails_at_once(game):

@@ -1,0 +1,9 @@
+# The release packages: registered when the native build is told where scripts/package put
+# them (scripts/test does). Installing the Debian package needs root, as on CI.
+set(QUORVEL_PACKAGES "" CACHE PATH
+    "Folder with the release packages the package tests check; empty: no package tests")
+if(QUORVEL_PACKAGES)
+    add_pytest_files(${CMAKE_CURRENT_LIST_DIR} package package 600
+                     --packages ${QUORVEL_PACKAGES}
+                     --wineprefix ${CMAKE_BINARY_DIR}/wineprefix)
+endif()

@@ -1,0 +1,61 @@
+"""The Windows build: it needs no DLL beyond those Windows ships, and under Wine it starts as
+the Linux build does (the same start-up lines, the window, the main menu on screen) and ends
+with status 1 when its data is missing or its socket library does not start."""
+import os
+import shutil
+import tempfile
+
+from quorvel_e2e import MAIN_MENU, assert_menu, start_game
+from wine import failing_winsock, imports, start_up_lines, start_windows, windows_game
+
+# DLLs that come with every Windows: the system, its C runtime, GL and GLU, sockets and the
+# multimedia timers that GLUT uses.
+SYSTEM_DLLS = {"KERNEL32.DLL", "USER32.DLL", "GDI32.DLL", "ADVAPI32.DLL", "MSVCRT.DLL",
+               "OPENGL32.DLL", "GLU32.DLL", "WS2_32.DLL", "WINMM.DLL"}
+
+
+def test_imports_only_dlls_that_windows_ships(exe):
+    dlls = set(imports(exe))
+    assert {"OPENGL32.DLL", "GLU32.DLL", "WS2_32.DLL"} <= dlls, sorted(dlls)
+    assert dlls <= SYSTEM_DLLS, "DLLs Windows does not ship: %s" % sorted(dlls - SYSTEM_DLLS)
+
+
+def test_starts_like_the_linux_build_and_shows_the_main_menu(program, exe, servers, started):
+    linux = start_game(program, servers[0], os.path.dirname(program))
+    started.append(linux)
+    windows = start_windows(exe, servers[1])
+    started.append(windows)
+    for g in (linux, windows):
+        g.wait_for(r"The GL_ARB_multitexture extension will be used\.\n")
+
+    linux_lines, _ = start_up_lines(linux.output())
+    windows_lines, extensions = start_up_lines(windows.output())
+    assert windows_lines == linux_lines
+    assert "GL_ARB_multitexture" in extensions and "GL_EXT_texture_env_combine" in extensions
+
+    assert windows.geometry()[1] == (640, 480)
+    windows.eventually(lambda shot: assert_menu(shot, "QUORVEL", MAIN_MENU))
+
+
+def test_missing_data_ends_with_status_1(exe, servers, started):
+    windows = windows_game(exe, servers[0], cwd=tempfile.mkdtemp(prefix="quorvel-e2e-"))
+    started.append(windows)
+    assert windows.wait_exit(60) == 1
+    assert "File Not Found : data/bauer-white.txt\n" in windows.output()
+
+
+def test_no_socket_library_ends_with_status_1(exe, servers, started, tmp_path):
+    # The program beside a WinSock that will not start, which Wine is told to load instead
+    # of its own.
+    shutil.copy(exe, tmp_path)
+    os.symlink(os.path.join(os.path.dirname(exe), "data"), tmp_path / "data")
+    failing_winsock(exe, str(tmp_path))
+    x = servers[0]
+    x.env["WINEDLLOVERRIDES"] += ";ws2_32=n"
+    windows = windows_game(str(tmp_path / "quorvel.exe"), x)
+    started.append(windows)
+    assert windows.wait_exit(60) == 1
+    out = windows.output()
+    assert out.endswith("error: no winsock.dll\n"), out[-500:]
+    # The endpoints are made before the worlds.
+    assert "Loading white models...\n" in out and "Loading Worlds" not in out
