@@ -55,6 +55,12 @@ tga_t::tga_t(char* name) : tga_t() {
 }
 
 int tga_t::Load(char* name) {
+    // A load replaces what the object held, and a failed one leaves it holding nothing:
+    // the width, height and bits a failure leaves behind may be the new file's, and must
+    // never be taken to describe the old block.
+    delete[] data;
+    data = nullptr;
+
     // Read-only: the images are data the process never writes, and may be installed
     // where it cannot.
     FILE* strm = std::fopen(name, "rb");
@@ -79,10 +85,7 @@ int tga_t::Load(char* name) {
 
     if (bits != 32 && bits != 24 && bits != 8) return Error(TGA_ERR_BITS, strm);
 
-    byte* block = pixels > INT_MAX ? nullptr : GrabData(strm, size);
-    // Loading again into the same object replaces the pixels it held.
-    delete[] data;
-    data = block;
+    data = pixels > INT_MAX ? nullptr : GrabData(strm, size);
     if (data == nullptr) return Error(TGA_ERR_SHORT, strm);
     std::fclose(strm);
     return 1;

@@ -208,15 +208,36 @@ TEST_F(TgaImage, UploadSizesAndFormats) {
     EXPECT_EQ(sizes.CheckSize(2048), 0);
 }
 
-// Loading again into an object that holds pixels replaces them (no leak under LSan).
-TEST_F(TgaImage, ReloadReplacesPixels) {
+// Loading again into an object that holds pixels replaces them (no leak under LSan); a
+// failed load leaves it holding none, whatever size the failing header claimed, so that
+// nothing reads the old block as the new picture.
+TEST_F(TgaImage, ReloadReplacesOrReleasesThePixels) {
     const std::string a = writeFile("reload_a.tga", header(3, 2, 2, 8), 4, 1);
     const std::string b = writeFile("reload_b.tga", header(3, 4, 4, 8), 16, 2);
-    tga_t image;
+    glTga_t image;
+    image.Id(image.GenId());
     ASSERT_EQ(image.Load(cstr(a)), 1);
     ASSERT_EQ(image.Load(cstr(b)), 1);
     EXPECT_EQ(image.Width(), 4);
     EXPECT_EQ(image.Data()[15], 2);
+
+    const struct {
+        std::string path;
+        int error;
+    } failures[] = {
+        {dir + "/reload_missing.tga", 1000},
+        {writeFile("reload_rle.tga", header(10, 64, 64, 24), 64 * 64 * 3), 1001},
+        {writeFile("reload_16bit.tga", header(2, 64, 64, 16), 64 * 64 * 2), 1002},
+        {writeFile("reload_cut.tga", header(2, 64, 64, 32), 100), 1003},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.path);
+        ASSERT_EQ(image.Load(cstr(a)), 1);
+        EXPECT_EQ(image.Load(cstr(f.path)), 0);
+        EXPECT_EQ(image.LastError(), f.error);
+        EXPECT_EQ(image.Data(), nullptr);
+        EXPECT_EQ(image.Upload(1), 1004);
+    }
     image.Reset();
 }
 
