@@ -2,6 +2,8 @@
 // failures as error codes.
 #include "tga.h"
 
+#include "textureLimit.h"
+
 #include <climits>
 #include <cstdint>
 #include <new>
@@ -84,8 +86,10 @@ int tga_t::Load(char* name) {
     size = pixels > INT_MAX ? INT_MAX : int(pixels);
 
     if (bits != 32 && bits != 24 && bits != 8) return Error(TGA_ERR_BITS, strm);
+    const int limit = textureSideLimit();
+    if (width > limit || height > limit) return Error(TGA_ERR_TOO_LARGE, strm);
 
-    data = pixels > INT_MAX ? nullptr : GrabData(strm, size);
+    data = GrabData(strm, size);
     if (data == nullptr) return Error(TGA_ERR_SHORT, strm);
     std::fclose(strm);
     return 1;

@@ -1,6 +1,7 @@
 // The TGA image classes: error codes, pixel order and the upload into a GL texture.
 #include "gltga.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
@@ -12,6 +13,7 @@
 
 #include "gl_context.h"
 #include "test_files.h"
+#include "textureLimit.h"
 
 using testsupport::readBytes;
 using testsupport::run;
@@ -142,7 +144,8 @@ TEST_F(TgaImage, LoadResults) {
         {writeFile("rgb16.tga", header(2, 8, 8, 16), 64 * 2), 0, 1002},
         {writeFile("cut.tga", cut, 0), 0, 1003},
         {writeFile("short_header.tga", {0, 0, 2, 0, 0, 0, 0}, 0), 0, 1003},
-        {writeFile("huge.tga", header(2, 65535, 65535, 32), 16), 0, 1003},
+        {writeFile("huge.tga", header(2, 8192, 8192, 32), 16), 0, 1003},
+        {writeFile("too_large.tga", header(2, 65535, 65535, 32), 16), 0, 1006},
         {dir + "/missing.tga", 0, 1000},
     };
     for (const auto& c : cases) {
@@ -229,6 +232,7 @@ TEST_F(TgaImage, ReloadReplacesOrReleasesThePixels) {
         {writeFile("reload_rle.tga", header(10, 64, 64, 24), 64 * 64 * 3), 1001},
         {writeFile("reload_16bit.tga", header(2, 64, 64, 16), 64 * 64 * 2), 1002},
         {writeFile("reload_cut.tga", header(2, 64, 64, 32), 100), 1003},
+        {writeFile("reload_wide.tga", header(3, 16384, 1, 8), 16384), 1006},
     };
     for (const auto& f : failures) {
         SCOPED_TRACE(f.path);
@@ -239,6 +243,31 @@ TEST_F(TgaImage, ReloadReplacesOrReleasesThePixels) {
         EXPECT_EQ(image.Upload(1), 1004);
     }
     image.Reset();
+}
+
+// The longest side is what the GL takes as a texture, capped: a picture of exactly that
+// side loads, one pixel more is refused before its pixels are read, in either direction.
+TEST_F(TgaImage, SidesUpToTheLargestTexture) {
+    GLint glMax = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &glMax);
+    const int limit = std::min(int(glMax), TEXTURE_SIDE_CAP);
+    const struct {
+        int w, h;
+        int result, error;
+    } cases[] = {
+        {limit, 1, 1, 0}, {1, limit, 1, 0}, {limit + 1, 1, 0, 1006}, {1, limit + 1, 0, 1006}};
+    for (const auto& c : cases) {
+        const std::string name = std::to_string(c.w) + "x" + std::to_string(c.h);
+        SCOPED_TRACE(name);
+        const std::string path =
+            writeFile("side_" + name + ".tga", header(3, c.w, c.h, 8), size_t(c.w) * c.h, 5);
+        glTga_t image;
+        EXPECT_EQ(image.Load(cstr(path)), c.result);
+        EXPECT_EQ(image.LastError(), c.error);
+        EXPECT_EQ(image.Data() != nullptr, c.result == 1);
+        image.Reset();
+    }
+    EXPECT_EQ(textureSideLimit(), limit);
 }
 
 // Images are opened read-only, so a file the process may read but not write still loads.
