@@ -1,7 +1,6 @@
 // The TGA image classes: error codes, pixel order and the upload into a GL texture.
 #include "gltga.h"
 
-#include <algorithm>
 #include <cstring>
 #include <string>
 #include <sys/stat.h>
@@ -248,9 +247,7 @@ TEST_F(TgaImage, ReloadReplacesOrReleasesThePixels) {
 // The longest side is what the GL takes as a texture, capped: a picture of exactly that
 // side loads, one pixel more is refused before its pixels are read, in either direction.
 TEST_F(TgaImage, SidesUpToTheLargestTexture) {
-    GLint glMax = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &glMax);
-    const int limit = std::min(int(glMax), TEXTURE_SIDE_CAP);
+    const int limit = testsupport::largestPictureSide();
     const struct {
         int w, h;
         int result, error;

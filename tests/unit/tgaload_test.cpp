@@ -290,9 +290,7 @@ TEST_F(TgaLoad, PictureLargerThanATextureIsRefusedBeforeItsPixels) {
 // The longest side is what the GL takes as a texture, capped: a picture of exactly that
 // side loads, one pixel more is refused, in either direction.
 TEST_F(TgaLoad, SidesUpToTheLargestTexture) {
-    GLint glMax = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &glMax);
-    const int limit = std::min(int(glMax), TEXTURE_SIDE_CAP);
+    const int limit = testsupport::largestPictureSide();
     const struct {
         int w, h;
         bool loads;
