@@ -63,6 +63,7 @@ void swapRedBlue(image_t* p) {
 
 void tgaGetExtensions() {
     // Generic compressed formats are core in every GL we run on, so support stays as set.
+    // The GL's largest texture side bounds the pictures this load accepts.
     textureLimitAskGL();
 }
 
