@@ -8,6 +8,7 @@
 #include <cstdarg>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <vector>
 
 mlkC* mlkCache = nullptr;
@@ -18,7 +19,10 @@ namespace {
 // Every line of a model file, newline included, fits in 79 characters.
 const int LINE_CHARS = 79;
 const size_t MAX_NAME = 31;
-const size_t MAX_WORD = 14;
+// The word before the mesh count is held to 14 characters; the one before the material
+// count only to what its line can carry.
+const size_t MESH_COUNT_WORD = 14;
+const size_t ANY_WORD = LINE_CHARS;
 
 // State of the file being parsed: where we are and what went wrong. The readers keep the
 // signatures of the loader's steps, so the position lives here rather than in arguments.
@@ -53,24 +57,31 @@ bool readLine(FILE* file, char* buf) {
     return true;
 }
 
-// A count read from the file. Each counted item takes at least one line of two bytes,
-// so a count beyond half the file size cannot be honest and is refused before it turns
-// into an allocation.
-bool readCount(const char* line, const char* format, unsigned int* out, const char* what) {
-    char word[LINE_CHARS + 1];
-    int value = 0;
-    bool ok;
-    if (format[0] == '%' && format[1] == 's') {
-        ok = std::sscanf(line, "%79s %i", word, &value) == 2;
-        if (ok && std::strlen(word) > MAX_WORD)
-            return fail("word longer than %zu characters", MAX_WORD);
-    } else {
-        ok = std::sscanf(line, "%i", &value) == 1;
-    }
-    if (!ok) return fail("expected the %s", what);
-    if (value < 0 || long(value) > parse.fileSize / 2) return fail("bad %s %d", what, value);
+// A count read from the file. A count that sizes an allocation is bounded by the file:
+// each counted item takes at least one line of two bytes, so a count beyond half the file
+// size cannot be honest and is refused before it turns into an allocation. The normals
+// block is skipped unread, so its count needs no such bound: its lines are read one by
+// one and the end of the file stops them.
+bool checkCount(int value, bool allocates, unsigned int* out, const char* what) {
+    if (value < 0 || (allocates && long(value) > parse.fileSize / 2))
+        return fail("bad %s %d", what, value);
     *out = unsigned(value);
     return true;
+}
+
+bool readCount(const char* line, bool allocates, unsigned int* out, const char* what) {
+    int value = 0;
+    if (std::sscanf(line, "%i", &value) != 1) return fail("expected the %s", what);
+    return checkCount(value, allocates, out, what);
+}
+
+// A count after one ignored word, which may be held to maxWord characters.
+bool readWordAndCount(const char* line, size_t maxWord, unsigned int* out, const char* what) {
+    char word[LINE_CHARS + 1];
+    int value = 0;
+    if (std::sscanf(line, "%79s %i", word, &value) != 2) return fail("expected the %s", what);
+    if (std::strlen(word) > maxWord) return fail("word longer than %zu characters", maxWord);
+    return checkCount(value, true, out, what);
 }
 
 // Read a field as sscanf's %i and %f do (leading blanks skipped; %i in decimal, 0x-hex or
@@ -135,7 +146,7 @@ bool mlkGetVertsAndUV(FILE* file, mlkObject_t* p, int current_mesh) {
 bool mlkEatNormals(FILE* file) {
     char line[LINE_CHARS + 1];
     unsigned int count = 0;
-    if (!readLine(file, line) || !readCount(line, "%i", &count, "normal count")) return false;
+    if (!readLine(file, line) || !readCount(line, false, &count, "normal count")) return false;
     for (unsigned int i = 0; i < count; ++i)
         if (!readLine(file, line)) return false;
     return true;
@@ -144,7 +155,7 @@ bool mlkEatNormals(FILE* file) {
 bool mlkGetIndices(FILE* file, mlkObject_t* p, int current_mesh) {
     mlkMesh_t& mesh = p->Mesh[current_mesh];
     char line[LINE_CHARS + 1];
-    if (!readLine(file, line) || !readCount(line, "%i", &mesh.NumIndices, "triangle count"))
+    if (!readLine(file, line) || !readCount(line, true, &mesh.NumIndices, "triangle count"))
         return false;
     mesh.Indices = allocArray<ind3_t>(mesh.NumIndices);
     if (mesh.Indices == nullptr) return fail("out of memory");
@@ -224,7 +235,7 @@ bool mlkReadMesh(FILE* file, mlkObject_t* p, int current_mesh) {
     if (material < 0) return fail("bad material index %d", material);
     mesh.MaterialIndex = unsigned(material);
 
-    if (!readLine(file, line) || !readCount(line, "%i", &mesh.NumVertices, "vertex count"))
+    if (!readLine(file, line) || !readCount(line, true, &mesh.NumVertices, "vertex count"))
         return false;
     mesh.Vertices = allocArray<vec3_t>(mesh.NumVertices);
     mesh.UV = allocArray<vec2_t>(mesh.NumVertices);
@@ -307,7 +318,7 @@ bool mlkParse(FILE* file, char* path, mlkObject_t* object) {
     bool ok = true;
     for (int i = 0; i < 6 && ok; ++i) ok = readLine(file, line);
     unsigned int meshes = 0;
-    ok = ok && readCount(line, "%s %i", &meshes, "mesh count");
+    ok = ok && readWordAndCount(line, MESH_COUNT_WORD, &meshes, "mesh count");
     if (ok) {
         object->Mesh = allocArray<mlkMesh_t>(meshes);
         ok = object->Mesh != nullptr || fail("out of memory");
@@ -317,7 +328,7 @@ bool mlkParse(FILE* file, char* path, mlkObject_t* object) {
 
     unsigned int materials = 0;
     ok = ok && readLine(file, line) && readLine(file, line) &&
-         readCount(line, "%s %i", &materials, "material count");
+         readWordAndCount(line, ANY_WORD, &materials, "material count");
     if (ok) {
         object->Material = allocArray<mlkMat_t>(materials);
         ok = object->Material != nullptr || fail("out of memory");
@@ -379,23 +390,15 @@ void mlkLoad(unsigned int& list, char* file_name) {
         std::exit(1);
     }
 
-    // Texture paths are relative to the model's own directory.
-    char path[LINE_CHARS + 1] = "";
+    // Texture paths are relative to the model's own directory. The directory may be of any
+    // length; only a texture path built from it must fit its 31 characters.
     const char* slash = nullptr;
     for (const char* c = file_name; *c; ++c)
         if (*c == '/' || *c == '\\') slash = c;
-    if (slash != nullptr) {
-        const size_t len = size_t(slash - file_name) + 1;
-        if (len > MAX_NAME) {
-            std::printf("Malformed model file : %s : directory name too long\n", file_name);
-            std::exit(1);
-        }
-        std::memcpy(path, file_name, len);
-        path[len] = '\0';
-    }
+    std::string path(file_name, slash != nullptr ? size_t(slash - file_name) + 1 : 0);
 
     mlkObject_t object;
-    const bool ok = mlkParse(file, path, &object);
+    const bool ok = mlkParse(file, path.data(), &object);
     std::fclose(file);
     if (!ok) {
         // The board cannot be set up without its pieces: refuse as for a missing file.

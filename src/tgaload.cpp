@@ -2,6 +2,8 @@
 // with a process-wide cache keyed by file name and a checker picture as fallback.
 #include "tgaload.h"
 
+#include "textureLimit.h"
+
 #include <GL/glu.h>
 #include <climits>
 #include <cstdint>
@@ -31,6 +33,7 @@ char msgCompressed[] = "Unsupported compressed RGB format";
 char msgImageType[] = "Unsupported image type";
 char msgGreyDepth[] = "Unsupported greyscale format";
 char msgSize[] = "Bad image size";
+char msgTooLarge[] = "Image too large for a texture";
 char msgTruncated[] = "File is truncated";
 char msgOverrun[] = "Compressed data runs past the image";
 char msgMemory[] = "Out of memory";
@@ -60,6 +63,8 @@ void swapRedBlue(image_t* p) {
 
 void tgaGetExtensions() {
     // Generic compressed formats are core in every GL we run on, so support stays as set.
+    // The GL's largest texture side bounds the pictures this load accepts.
+    textureLimitAskGL();
 }
 
 void tgaGetImageHeader(FILE* file, tgaHeader_t* info) {
@@ -178,12 +183,16 @@ const char* tgaDecode(FILE* file, image_t* p, tgaFLAG mode) {
             return msgImageType;
     }
 
-    // Width and height are signed 16-bit fields; anything not positive, or a block that
-    // would not fit an int, is refused before a single byte is allocated.
+    // Width and height are signed 16-bit fields; anything not positive, or a side the
+    // texture could not take, is refused before a single byte is allocated. Run-length
+    // data lets a few megabytes describe a picture of gigabytes.
     if (info.width <= 0 || info.height <= 0) return msgSize;
+    const int limit = textureSideLimit();
+    if (info.width > limit || info.height > limit) return msgTooLarge;
+    static_assert(int64_t(TEXTURE_SIDE_CAP) * TEXTURE_SIDE_CAP * 4 <= INT_MAX,
+                  "the largest picture's byte count fits the header's int");
     const int64_t pixels = int64_t(info.width) * info.height;
     const int64_t bytes = pixels * info.components;
-    if (bytes > INT_MAX) return msgSize;
     info.bytes = int(bytes);
 
     // The smallest stream that can describe the picture: every pixel stored, or for the

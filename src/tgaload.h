@@ -68,5 +68,6 @@ void tgaGetExtensions();
 
 // Decodes an open TGA stream into *p without touching GL. Returns null on success, or the
 // message that names what is wrong (p->data is then null). The stream stays open.
+// A side beyond textureSideLimit() is refused before the pixels are allocated.
 // This is the part of a load that sees outside bytes, kept apart so it can be fuzzed.
 const char* tgaDecode(FILE* file, image_t* p, tgaFLAG mode);

@@ -2,6 +2,8 @@
 // GL texture name.
 #include "gltga.h"
 
+#include "textureLimit.h"
+
 #include <GL/glu.h>
 
 void glTga_t::setDefaults() {
@@ -32,6 +34,8 @@ glTga_t::glTga_t(char* name, int texId, unsigned int nf) : tga_t() {
 }
 
 int glTga_t::Load(char* name) {
+    // The picture's size is checked against the GL's largest texture before it is read.
+    textureLimitAskGL();
     const int result = tga_t::Load(name);
     if (result) {
         const GLenum f = bits == 8 ? GL_ALPHA : bits == 24 ? GL_RGB : GL_RGBA;

@@ -2,6 +2,8 @@
 // failures as error codes.
 #include "tga.h"
 
+#include "textureLimit.h"
+
 #include <climits>
 #include <cstdint>
 #include <new>
@@ -55,6 +57,12 @@ tga_t::tga_t(char* name) : tga_t() {
 }
 
 int tga_t::Load(char* name) {
+    // A load replaces what the object held, and a failed one leaves it holding nothing:
+    // the width, height and bits a failure leaves behind may be the new file's, and must
+    // never be taken to describe the old block.
+    delete[] data;
+    data = nullptr;
+
     // Read-only: the images are data the process never writes, and may be installed
     // where it cannot.
     FILE* strm = std::fopen(name, "rb");
@@ -78,11 +86,10 @@ int tga_t::Load(char* name) {
     size = pixels > INT_MAX ? INT_MAX : int(pixels);
 
     if (bits != 32 && bits != 24 && bits != 8) return Error(TGA_ERR_BITS, strm);
+    const int limit = textureSideLimit();
+    if (width > limit || height > limit) return Error(TGA_ERR_TOO_LARGE, strm);
 
-    byte* block = pixels > INT_MAX ? nullptr : GrabData(strm, size);
-    // Loading again into the same object replaces the pixels it held.
-    delete[] data;
-    data = block;
+    data = GrabData(strm, size);
     if (data == nullptr) return Error(TGA_ERR_SHORT, strm);
     std::fclose(strm);
     return 1;

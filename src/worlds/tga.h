@@ -8,12 +8,13 @@
 
 // Error codes of tga_t and glTga_t.
 enum {
-    TGA_ERR_OPEN = 1000,     // the file could not be opened
-    TGA_ERR_TYPE = 1001,     // colour-mapped, or not uncompressed true colour / greyscale
-    TGA_ERR_BITS = 1002,     // bits per pixel not 8, 24 or 32
-    TGA_ERR_SHORT = 1003,    // the file ended before all pixel data was read
-    TGA_ERR_NO_DATA = 1004,  // Upload without pixels
-    TGA_ERR_SIZE = 1005      // Upload of a size that is not a power of two up to 1024
+    TGA_ERR_OPEN = 1000,      // the file could not be opened
+    TGA_ERR_TYPE = 1001,      // colour-mapped, or not uncompressed true colour / greyscale
+    TGA_ERR_BITS = 1002,      // bits per pixel not 8, 24 or 32
+    TGA_ERR_SHORT = 1003,     // the file ended before all pixel data was read
+    TGA_ERR_NO_DATA = 1004,   // Upload without pixels
+    TGA_ERR_SIZE = 1005,      // Upload of a size that is not a power of two up to 1024
+    TGA_ERR_TOO_LARGE = 1006  // a side longer than the largest texture (textureSideLimit)
 };
 
 class tga_t {

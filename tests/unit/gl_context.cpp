@@ -1,7 +1,11 @@
-// A hidden GLUT window for tests that need a current GL context (run under Xvfb).
+// A hidden GLUT window for tests that need a current GL context (run under Xvfb), and what
+// that context allows.
 #include "gl_context.h"
 
+#include "textureLimit.h"
+
 #include <GL/glut.h>
+#include <algorithm>
 #include <cstring>
 #include <dlfcn.h>
 #include <link.h>
@@ -46,6 +50,12 @@ void ensureGLContext(int width, int height) {
 #endif
     }
     glutSetWindow(window);
+}
+
+int largestPictureSide() {
+    GLint side = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
+    return std::min(int(side), TEXTURE_SIDE_CAP);
 }
 
 }  // namespace testsupport

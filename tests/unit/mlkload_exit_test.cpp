@@ -3,6 +3,7 @@
 #include "mlkLoad.h"
 
 #include <string>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -47,6 +48,21 @@ TEST(ModelExit, MissingFile) {
     const Outcome o = loadInChild("data/no-such-model.txt");
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.out, "File Not Found : data/no-such-model.txt\n");
+}
+
+// A directory too long for any texture path in it is refused at the first texture line.
+TEST(ModelExit, TexturePathFromALongDirectory) {
+    const std::string dir = testsupport::makeTempDir() + "/" + std::string(40, 'd');
+    ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+    const std::string path = dir + "/textured.txt";
+    testsupport::ModelMesh mesh;
+    mesh.vertices = {{0, 0, 0, 0, 0}, {1, 0, 0, 0, 0}, {0, 1, 0, 0, 0}};
+    mesh.triangles = {{0, 1, 2}};
+    testsupport::writeText(path, testsupport::modelText({mesh}, {testsupport::ModelMaterial()}));
+    const Outcome o = loadInChild(path);
+    EXPECT_EQ(o.status, 1);
+    EXPECT_EQ(o.out, "Malformed model file : " + path +
+                         " : line 24: texture path longer than 31 characters\n");
 }
 
 TEST(ModelExit, MalformedFileNamesFileAndLine) {

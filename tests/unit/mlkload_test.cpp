@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <sys/stat.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -161,6 +162,8 @@ TEST(ModelFile, MalformedFilesAreRefusedWithTheirLine) {
         {"negative index", replaceLine(14, "0 0 -1 2 0 0 0 1"), "line 14: vertex index -1"},
         {"more triangles", replaceLine(13, "2"), "line 15: expected a triangle"},
         {"normals past the end", replaceLine(12, "60"), "unexpected end of file"},
+        {"endless normals", replaceLine(12, "0x7fffffff"), "unexpected end of file"},
+        {"negative normals", replaceLine(12, "-1"), "line 12: bad normal count -1"},
         {"material out of range", modelText({badMaterial}, {ModelMaterial()}),
          "line 7: material index 1 out of range"},
         {"no materials", replaceLine(16, "Materials: 0"), "line 7: material index 0 out of range"},
@@ -185,11 +188,29 @@ TEST(ModelFile, MalformedFilesAreRefusedWithTheirLine) {
     mlkObject_t object;
     EXPECT_EQ(parseText(replaceLine(3, std::string(78, 'x')), &object), "");
     mlkFreeObject(&object);
+    // The word before the material count is held only by its line.
+    EXPECT_EQ(parseText(replaceLine(16, std::string(76, 'M') + " 1"), &object), "");
+    EXPECT_EQ(object.NumMaterials, 1u);
+    mlkFreeObject(&object);
     ModelMaterial edge;
     edge.texture = std::string(26, 't');
     EXPECT_EQ(parseText(modelText({cornerTriangle()}, {edge}), &object), "");
     mlkFreeObject(&object);
     EXPECT_EQ(parseText(cutAfterLine(24), &object), "");
+    mlkFreeObject(&object);
+}
+
+// The normals block is skipped unread, so its count is bounded by its lines alone: empty
+// lines count too, and a block of them may claim more than half the file.
+TEST(ModelFile, NormalsBlockOfEmptyLines) {
+    ModelMesh m = cornerTriangle();
+    m.normalLines.assign(1000, "");
+    const std::string text = modelText({m}, {ModelMaterial()});
+    ASSERT_GT(1000u, text.size() / 2);
+    mlkObject_t object;
+    ASSERT_EQ(parseText(text, &object), "");
+    EXPECT_EQ(object.Mesh[0].NumIndices, 1u);
+    expectVec(object.Mesh[0].VertexNormals[0], 0, 0, 1);
     mlkFreeObject(&object);
 }
 
@@ -243,6 +264,18 @@ TEST_F(ModelList, DrawsTheModelAndCachesItsList) {
     unsigned int again = 0;
     mlkLoad(again, const_cast<char*>(path.c_str()));
     EXPECT_EQ(again, list);
+}
+
+// A model that names no texture loads from a directory of any length: only a texture path
+// built from the directory must fit.
+TEST_F(ModelList, LongDirectoryWithoutTextures) {
+    const std::string dir = testsupport::makeTempDir() + "/" + std::string(40, 'd');
+    ASSERT_EQ(mkdir(dir.c_str(), 0755), 0);
+    const std::string path = dir + "/empty.txt";
+    testsupport::writeText(path, modelText({}, {}));
+    unsigned int list = 0;
+    mlkLoad(list, const_cast<char*>(path.c_str()));
+    EXPECT_TRUE(glIsList(list));
 }
 
 }  // namespace

@@ -269,6 +269,16 @@ TEST(Perft, StartingPositionWithoutModelsEqualsTheSetUp) {
         }
 }
 
+// Under the sanitizers the rules run many times slower, and the count of depth 4 (2.3
+// million lines, on the board and on the model) took most of their test time. Depth 3 and
+// the random games below still fail there when a rule is broken: en passant, the wrap,
+// a king capture.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr int DEEPEST = 3;
+#else
+constexpr int DEEPEST = 4;
+#endif
+
 TEST(Perft, KnownValuesFromTheStartingPosition) {
     struct Case {
         int depth;
@@ -288,6 +298,7 @@ TEST(Perft, KnownValuesFromTheStartingPosition) {
     const model::Position start = model::start();
 
     for (const Case& c : cases) {
+        if (c.depth > DEEPEST) continue;
         const PerftCounts counted = perftCount(&board, c.depth);
         std::uint64_t leaves = 0, kings = 0;
         model::perft(start, c.depth, leaves, kings);

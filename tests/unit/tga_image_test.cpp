@@ -12,6 +12,7 @@
 
 #include "gl_context.h"
 #include "test_files.h"
+#include "textureLimit.h"
 
 using testsupport::readBytes;
 using testsupport::run;
@@ -142,7 +143,8 @@ TEST_F(TgaImage, LoadResults) {
         {writeFile("rgb16.tga", header(2, 8, 8, 16), 64 * 2), 0, 1002},
         {writeFile("cut.tga", cut, 0), 0, 1003},
         {writeFile("short_header.tga", {0, 0, 2, 0, 0, 0, 0}, 0), 0, 1003},
-        {writeFile("huge.tga", header(2, 65535, 65535, 32), 16), 0, 1003},
+        {writeFile("huge.tga", header(2, 8192, 8192, 32), 16), 0, 1003},
+        {writeFile("too_large.tga", header(2, 65535, 65535, 32), 16), 0, 1006},
         {dir + "/missing.tga", 0, 1000},
     };
     for (const auto& c : cases) {
@@ -208,16 +210,61 @@ TEST_F(TgaImage, UploadSizesAndFormats) {
     EXPECT_EQ(sizes.CheckSize(2048), 0);
 }
 
-// Loading again into an object that holds pixels replaces them (no leak under LSan).
-TEST_F(TgaImage, ReloadReplacesPixels) {
+// Loading again into an object that holds pixels replaces them (no leak under LSan); a
+// failed load leaves it holding none, whatever size the failing header claimed, so that
+// nothing reads the old block as the new picture.
+TEST_F(TgaImage, ReloadReplacesOrReleasesThePixels) {
     const std::string a = writeFile("reload_a.tga", header(3, 2, 2, 8), 4, 1);
     const std::string b = writeFile("reload_b.tga", header(3, 4, 4, 8), 16, 2);
-    tga_t image;
+    glTga_t image;
+    image.Id(image.GenId());
     ASSERT_EQ(image.Load(cstr(a)), 1);
     ASSERT_EQ(image.Load(cstr(b)), 1);
     EXPECT_EQ(image.Width(), 4);
     EXPECT_EQ(image.Data()[15], 2);
+
+    const struct {
+        std::string path;
+        int error;
+    } failures[] = {
+        {dir + "/reload_missing.tga", 1000},
+        {writeFile("reload_rle.tga", header(10, 64, 64, 24), 64 * 64 * 3), 1001},
+        {writeFile("reload_16bit.tga", header(2, 64, 64, 16), 64 * 64 * 2), 1002},
+        {writeFile("reload_cut.tga", header(2, 64, 64, 32), 100), 1003},
+        {writeFile("reload_wide.tga", header(3, 16384, 1, 8), 16384), 1006},
+    };
+    for (const auto& f : failures) {
+        SCOPED_TRACE(f.path);
+        ASSERT_EQ(image.Load(cstr(a)), 1);
+        EXPECT_EQ(image.Load(cstr(f.path)), 0);
+        EXPECT_EQ(image.LastError(), f.error);
+        EXPECT_EQ(image.Data(), nullptr);
+        EXPECT_EQ(image.Upload(1), 1004);
+    }
     image.Reset();
+}
+
+// The longest side is what the GL takes as a texture, capped: a picture of exactly that
+// side loads, one pixel more is refused before its pixels are read, in either direction.
+TEST_F(TgaImage, SidesUpToTheLargestTexture) {
+    const int limit = testsupport::largestPictureSide();
+    const struct {
+        int w, h;
+        int result, error;
+    } cases[] = {
+        {limit, 1, 1, 0}, {1, limit, 1, 0}, {limit + 1, 1, 0, 1006}, {1, limit + 1, 0, 1006}};
+    for (const auto& c : cases) {
+        const std::string name = std::to_string(c.w) + "x" + std::to_string(c.h);
+        SCOPED_TRACE(name);
+        const std::string path =
+            writeFile("side_" + name + ".tga", header(3, c.w, c.h, 8), size_t(c.w) * c.h, 5);
+        glTga_t image;
+        EXPECT_EQ(image.Load(cstr(path)), c.result);
+        EXPECT_EQ(image.LastError(), c.error);
+        EXPECT_EQ(image.Data() != nullptr, c.result == 1);
+        image.Reset();
+    }
+    EXPECT_EQ(textureSideLimit(), limit);
 }
 
 // Images are opened read-only, so a file the process may read but not write still loads.

@@ -5,12 +5,14 @@
 #include <algorithm>
 #include <cstring>
 #include <string>
+#include <sys/resource.h>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 #include "gl_context.h"
 #include "test_files.h"
+#include "textureLimit.h"
 
 using testsupport::readBytes;
 using testsupport::run;
@@ -224,9 +226,10 @@ TEST_F(TgaLoad, RefusedFilesGiveTheCheckerWithTheirMessage) {
          "Unsupported greyscale format"},
         {"zero_width", header(2, 0, 5, 24), 0, "Bad image size"},
         {"negative_height", concat(header(2, 4, 0x8000, 24), {1, 2, 3}), 0, "Bad image size"},
-        {"beyond_int", concat(header(2, 32767, 32767, 32), {1, 2, 3, 4}), 0, "Bad image size"},
-        {"huge_claim", concat(header(2, 32767, 16000, 32), {1, 2, 3, 4}), 0, "File is truncated"},
-        {"huge_rle_claim", concat(header(10, 32767, 16000, 32), {0xFF, 1, 2, 3, 4}), 0,
+        {"wide", concat(header(3, 32767, 1, 8), {1, 2, 3, 4}), tgaGREY_ALPHA,
+         "Image too large for a texture"},
+        {"huge_claim", concat(header(2, 8192, 8192, 32), {1, 2, 3, 4}), 0, "File is truncated"},
+        {"huge_rle_claim", concat(header(10, 8192, 8192, 32), {0xFF, 1, 2, 3, 4}), 0,
          "File is truncated"},
         {"short_header", {0, 0, 2, 0, 0}, 0, "File is truncated"},
         {"short_id", concat(header(2, 1, 1, 24, 200), {1, 2, 3}), 0, "File is truncated"},
@@ -249,6 +252,70 @@ TEST_F(TgaLoad, RefusedFilesGiveTheCheckerWithTheirMessage) {
         EXPECT_EQ(tgaLoadAndBind(const_cast<char*>(path.c_str()), c.mode), id);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     }
+}
+
+// A picture of one colour in run packets of 128 pixels: four bytes per 128 pixels, so a
+// small file honestly describes a huge picture.
+std::vector<unsigned char> runLengthPicture(int w, int h) {
+    std::vector<unsigned char> bytes = header(10, w, h, 24);
+    for (int64_t left = int64_t(w) * h; left > 0; left -= 128) {
+        const int count = int(std::min<int64_t>(left, 128));
+        bytes.insert(bytes.end(), {uint8_t(0x80 | (count - 1)), 40, 120, 200});
+    }
+    return bytes;
+}
+
+long peakKilobytes() {
+    rusage usage;
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// An 8 MB file describing 16384 × 16384 pixels (768 MB decoded; made into a mipmapped
+// texture it had the process peak at 3.5 GB) is refused before its pixels are allocated.
+TEST_F(TgaLoad, PictureLargerThanATextureIsRefusedBeforeItsPixels) {
+    const std::string path = dir + "/huge_honest.tga";
+    const std::vector<unsigned char> bytes = runLengthPicture(16384, 16384);
+    ASSERT_EQ(bytes.size(), 18u + 16384u * 16384u / 128u * 4u);
+    writeBytes(path, bytes);
+    const long before = peakKilobytes();
+    testing::internal::CaptureStdout();
+    const GLuint id = tgaLoadAndBind(const_cast<char*>(path.c_str()), tgaFREE_DATA);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(),
+              "Image too large for a texture - " + path + "\n");
+    EXPECT_TRUE(isChecker(textureImage(id, GL_LUMINANCE, 128, 128, 1)));
+    EXPECT_LT(peakKilobytes() - before, 64 * 1024);
+}
+
+// The longest side is what the GL takes as a texture, capped: a picture of exactly that
+// side loads, one pixel more is refused, in either direction.
+TEST_F(TgaLoad, SidesUpToTheLargestTexture) {
+    const int limit = testsupport::largestPictureSide();
+    const struct {
+        int w, h;
+        bool loads;
+    } cases[] = {{limit, 1, true}, {1, limit, true}, {limit + 1, 1, false}, {1, limit + 1, false}};
+    for (const auto& c : cases) {
+        const std::string name = std::to_string(c.w) + "x" + std::to_string(c.h);
+        SCOPED_TRACE(name);
+        const std::string path = dir + "/side_" + name + ".tga";
+        writeBytes(path, runLengthPicture(c.w, c.h));
+        testing::internal::CaptureStdout();
+        const GLuint id = tgaLoadAndBind(const_cast<char*>(path.c_str()), tgaNO_MIPMAP);
+        const std::string out = testing::internal::GetCapturedStdout();
+        GLint width = 0;
+        glBindTexture(GL_TEXTURE_2D, id);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+        if (c.loads) {
+            EXPECT_EQ(out, "");
+            EXPECT_EQ(width, c.w);
+        } else {
+            EXPECT_EQ(out, "Image too large for a texture - " + path + "\n");
+            EXPECT_TRUE(isChecker(textureImage(id, GL_LUMINANCE, 128, 128, 1)));
+        }
+    }
+    // Asked once and kept: the decoder outside a load uses the same bound.
+    EXPECT_EQ(textureSideLimit(), limit);
 }
 
 // Without tgaNO_MIPMAP the texture gets the whole chain of box-filtered levels, for power of
