@@ -19,6 +19,7 @@
 #include "Display.h"
 #include "DisplayState.h"
 #include "Menu.h"
+#include "bench_stats.h"
 #include "MenuTree.h"
 #include "SpielFeld.h"
 #include "timing.h"
@@ -40,17 +41,12 @@ void camera() {
     glLoadIdentity();
 }
 
-double quartile(std::vector<double> v, double q) {
-    std::sort(v.begin(), v.end());
-    return v[std::min(v.size() - 1, size_t(q * (v.size() - 1) + 0.5))];
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
     glutInit(&argc, argv);
-    const int rounds = argc > 1 ? std::atoi(argv[1]) : 9;
-    const int frames = argc > 2 ? std::atoi(argv[2]) : 60;
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
+    const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 60;
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(640, 480);
     glutCreateWindow("frame parts");
@@ -139,15 +135,17 @@ int main(int argc, char** argv) {
         picks.push_back((tget() - t0) * 1000);
     }
 
-    const double empty = quartile(parts[0].ms, 0.5);
+    const double empty = bench::quantile(parts[0].ms, 0.5);
     std::printf("\n%d rounds of %d frames at 640 x 480, ms per frame: median [quartiles]\n", rounds,
                 frames);
     for (const Part& p : parts) {
-        const double med = quartile(p.ms, 0.5);
+        const double med = bench::quantile(p.ms, 0.5);
         std::printf("%-32s %7.2f [%6.2f, %6.2f]  %7.1f fps  ratio to empty %.3f\n", p.name, med,
-                    quartile(p.ms, 0.25), quartile(p.ms, 0.75), 1000 / med, empty / med);
+                    bench::quantile(p.ms, 0.25), bench::quantile(p.ms, 0.75), 1000 / med,
+                    empty / med);
     }
     std::printf("%-32s %7.2f [%6.2f, %6.2f] ms per pick\n", "one pick (select pass, decode)",
-                quartile(picks, 0.5), quartile(picks, 0.25), quartile(picks, 0.75));
+                bench::quantile(picks, 0.5), bench::quantile(picks, 0.25),
+                bench::quantile(picks, 0.75));
     return 0;
 }

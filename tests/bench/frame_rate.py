@@ -19,7 +19,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from quorvel_e2e import Game, XServer, entry_point  # noqa: E402
+from quorvel_e2e import Game, XServer, choose_world, entry_point  # noqa: E402
 
 BUILD = os.getcwd()
 PROGRAM = os.path.join(BUILD, "quorvel")
@@ -65,12 +65,8 @@ def sample_fps(game, seconds=4.0, gap=0.35):
     return values
 
 
-def choose_world(game, k, running_entries):
-    game.key("Escape")
-    game.click(*entry_point(running_entries - 2, running_entries))  # Options
-    game.click(*entry_point(0, 4))  # Choose A World
-    mark = game.mark()
-    game.click(*entry_point(k, 4))
+def show_world(game, k, running_entries):
+    mark = choose_world(game, k, running_entries)
     game.wait_for(r"Using world: \"%s\"" % re.escape(WORLDS[k]), since=mark)
 
 
@@ -85,7 +81,7 @@ def fps(runs):
             try:
                 game.click(*entry_point(1, 7))  # Multiplayer Local: 32 pieces, no search
                 for k, world in enumerate(WORLDS):
-                    choose_world(game, k, 10)
+                    show_world(game, k, 10)
                     time.sleep(1.0)
                     per_world[world] += sample_fps(game)
             finally:
@@ -108,15 +104,16 @@ def startup(runs):
             empties.append(empty_frame(x, 2))
             began = time.time()
             game = Game(PROGRAM, x, BUILD)
-            game.wait_for_window()
-            # The first frame is on screen once the window shows the menu's panel, which is
-            # lighter than the black of a window not drawn yet.
-            while True:
-                shot = game.shot()
-                if shot.mean(300, 200, 340, 210) != (0.0, 0.0, 0.0):
-                    break
-            times.append(time.time() - began)
-            game.stop()
+            try:
+                game.wait_for_window()
+                # The first frame is on screen once the window shows the menu's panel, which
+                # is lighter than the black of a window not drawn yet.
+                while game.shot().mean(300, 200, 340, 210) == (0.0, 0.0, 0.0):
+                    if time.time() - began > 60:
+                        raise RuntimeError("no frame drawn within 60 s:\n" + game.output())
+                times.append(time.time() - began)
+            finally:
+                game.stop()
         finally:
             x.stop()
     print("empty frame (clear and swap): %s" % summary(empties, " fps"))

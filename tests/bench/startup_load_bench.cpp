@@ -12,17 +12,12 @@
 #include <unistd.h>
 #include <vector>
 
+#include "bench_stats.h"
 #include "gltga.h"
 #include "mlkLoad.h"
 #include "tgaload.h"
 
 namespace {
-
-double now() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return double(ts.tv_sec) + ts.tv_nsec * 1e-9;
-}
 
 char* s(const char* text) {
     return const_cast<char*>(text);
@@ -41,7 +36,7 @@ Times loadEverything() {
     glutCreateWindow("bench");
     glFinish();
 
-    const double start = now();
+    const double start = bench::now();
     const char* pieces[] = {"bauer", "springer", "turm", "laeufer", "dame", "koenig"};
     for (const char* colour : {"white", "black"})
         for (const char* piece : pieces) {
@@ -64,9 +59,9 @@ Times loadEverything() {
         "data/worlds/livingRoom/sky-right.tga", "data/worlds/livingRoom/sky-left.tga",
         "data/worlds/livingRoom/sky-front.tga", "data/worlds/livingRoom/sky-back.tga",
     };
-    const double modelsDone = now();
+    const double modelsDone = bench::now();
     for (const char* face : faces) tgaLoadAndBind(s(face), tgaFREE_DATA);
-    const double skyboxesDone = now();
+    const double skyboxesDone = bench::now();
     tgaLoadAndBind(s("data/2nd_texture.tga"), tgaGREY_ALPHA);
     tgaLoadAndBind(s("data/worlds/default/sky-sky.tga"), tgaGREY_ALPHA);
     image_t font;
@@ -83,7 +78,7 @@ Times loadEverything() {
             image.Upload(1);
         }
     glFinish();
-    const double end = now();
+    const double end = bench::now();
     tgaFree(&font);
     return {(end - start) * 1000, (modelsDone - start) * 1000, (skyboxesDone - modelsDone) * 1000};
 }
@@ -122,10 +117,7 @@ int main(int argc, char** argv) {
         models.push_back(t.models);
         skyboxes.push_back(t.skyboxes);
     }
-    auto median = [](std::vector<double> v) {
-        std::sort(v.begin(), v.end());
-        return v[v.size() / 2];
-    };
+    using bench::median;
     std::printf("median of the parts: models %.1f ms, skyboxes %.1f ms\n", median(models),
                 median(skyboxes));
     std::sort(ms.begin(), ms.end());

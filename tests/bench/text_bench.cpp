@@ -13,16 +13,11 @@
 #include <vector>
 
 #include "Menu.h"
+#include "bench_stats.h"
 #include "MenuState.h"
 #include "MenuText.h"
 
 namespace {
-
-double now() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return double(ts.tv_sec) + ts.tv_nsec * 1e-9;
-}
 
 void nothing(int) {}
 void noDisplay() {}
@@ -77,19 +72,13 @@ void frame(const Variant& v) {
     glFinish();
 }
 
-double median(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    const size_t n = v.size();
-    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
-}
-
 void printRow(const char* name, const std::vector<double>& v, const char* unit) {
     if (v.empty()) {
         std::printf("  %-28s   (no run with a positive baseline)\n", name);
         return;
     }
     const auto [lo, hi] = std::minmax_element(v.begin(), v.end());
-    std::printf("  %-28s %9.1f %s   (%.1f .. %.1f)\n", name, median(v), unit, *lo, *hi);
+    std::printf("  %-28s %9.1f %s   (%.1f .. %.1f)\n", name, bench::median(v), unit, *lo, *hi);
 }
 
 }  // namespace
@@ -138,9 +127,9 @@ int main(int argc, char** argv) {
         std::vector<double> total(variants.size(), 0.0);
         for (int done = 0; done < frames; done += block)
             for (size_t i = 0; i < variants.size(); ++i) {
-                const double start = now();
+                const double start = bench::now();
                 for (int f = 0; f < block; ++f) frame(variants[i]);
-                total[i] += now() - start;
+                total[i] += bench::now() - start;
             }
         const int counted = (frames + block - 1) / block * block;
         for (size_t i = 0; i < variants.size(); ++i)
@@ -175,7 +164,7 @@ int main(int argc, char** argv) {
         printRow(variants[i].name, ratio(variants[i].us, variants[0].us), "x ");
     std::printf("frame rate from the median frame time:\n");
     for (const Variant& v : variants)
-        std::printf("  %-28s %9.0f fps\n", v.name, 1e6 / median(v.us));
+        std::printf("  %-28s %9.0f fps\n", v.name, 1e6 / bench::median(v.us));
     menu_free(menu_root);
     return 0;
 }

@@ -10,21 +10,15 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <time.h>
 #include <vector>
 
+#include "bench_stats.h"
 #include "worlds.h"
 
 namespace {
 
 const int WIDTH = 640, HEIGHT = 480;
 const int FRAMES_PER_ROUND = 10;
-
-double now() {
-    timespec ts;
-    clock_gettime(CLOCK_MONOTONIC, &ts);
-    return double(ts.tv_sec) + ts.tv_nsec * 1e-9;
-}
 
 // The game's camera at its start: distance 7.5, 115 degrees above the lowest point.
 void placeCamera() {
@@ -36,7 +30,7 @@ void placeCamera() {
 
 // Milliseconds per frame over one round.
 double timeRound(Worlds* worlds) {
-    const double start = now();
+    const double start = bench::now();
     for (int k = 0; k < FRAMES_PER_ROUND; ++k) {
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         if (worlds != nullptr) {
@@ -47,17 +41,15 @@ double timeRound(Worlds* worlds) {
         glutSwapBuffers();
         glFinish();
     }
-    return (now() - start) * 1000 / FRAMES_PER_ROUND;
+    return (bench::now() - start) * 1000 / FRAMES_PER_ROUND;
 }
 
 struct Spread {
     double q1, median, q3;
 };
 
-Spread quartiles(std::vector<double> v) {
-    std::sort(v.begin(), v.end());
-    auto at = [&](double q) { return v[size_t(q * double(v.size() - 1) + 0.5)]; };
-    return {at(0.25), at(0.5), at(0.75)};
+Spread quartiles(const std::vector<double>& v) {
+    return {bench::quantile(v, 0.25), bench::quantile(v, 0.5), bench::quantile(v, 0.75)};
 }
 
 }  // namespace
@@ -84,7 +76,7 @@ int main(int argc, char** argv) {
         glLoadIdentity();
         worlds->chooseWorld(w);
         // Until the living room's fires have filled their pools.
-        for (const double until = now() + 1; now() < until;) timeRound(worlds);
+        for (const double until = bench::now() + 1; bench::now() < until;) timeRound(worlds);
         std::vector<double> empty, world, ratio;
         for (int r = 0; r < rounds; ++r) {
             empty.push_back(timeRound(nullptr));

@@ -40,14 +40,12 @@ def game(program, xserver):
 
 @pytest.fixture
 def launch(program, xserver):
-    """Starts further instances (or one in another directory); all are stopped at the end."""
+    """Starts the program in a given directory without waiting for its window (it may end
+    at once); every instance is stopped at the end."""
     started = []
 
-    def start(cwd=None, wait=True):
-        if wait:
-            g = start_game(program, xserver, cwd)
-        else:
-            g = Game(program, xserver, cwd or os.path.dirname(program))
+    def start(cwd):
+        g = Game(program, xserver, cwd)
         started.append(g)
         return g
 

@@ -7,7 +7,6 @@ import os
 import re
 import socket
 import subprocess
-import tempfile
 import threading
 import time
 
@@ -71,11 +70,6 @@ class Shot:
         i = (int(y) * self.width + int(x)) * 3
         return tuple(self.data[i:i + 3])
 
-    def region(self, x0, y0, x1, y1):
-        """The bytes of a rectangle, for comparing two pictures."""
-        return b"".join(self.data[(y * self.width + x0) * 3:(y * self.width + x1) * 3]
-                        for y in range(y0, y1))
-
     def mean(self, x0, y0, x1, y1):
         total = [0, 0, 0]
         n = 0
@@ -100,7 +94,8 @@ class Shot:
         return None if lo is None else (lo, hi)
 
 
-def _fail(what):
+def fail(what):
+    """For checks written as `condition or fail(why)` inside lambdas."""
     raise AssertionError(what)
 
 
@@ -479,7 +474,7 @@ class Game:
         for inner in (0, 90, 180, 270):
             self.turn_squares(inner)
             shot = self.eventually(
-                lambda s: self.checker_agreement(s) > 0.9 or _fail("not this view yet"))
+                lambda s: self.checker_agreement(s) > 0.9 or fail("not this view yet"))
             for x in range(16):
                 for y in range(8):
                     if self.camera.facing(x, y) >= min_facing and \
@@ -760,5 +755,12 @@ def running_menu(ai):
             + MAIN_MENU)
 
 
-def tmpdir():
-    return tempfile.mkdtemp(prefix="quorvel-e2e-")
+def choose_world(game, k, running_entries=10):
+    """Chooses world k through the menu of a running game (10 entries in a game without the
+    computer); returns the output mark from just before the choice."""
+    game.key("Escape")
+    game.click(*entry_point(running_entries - 2, running_entries))  # Options
+    game.click(*entry_point(0, 4))  # Choose A World
+    mark = game.mark()
+    game.click(*entry_point(k, 4))
+    return mark

@@ -1,7 +1,7 @@
 """Two players at one machine: selecting pieces shows where they can go, in green for the
 side to move and in red for the other; a second click moves; a refused move changes
 nothing."""
-from quorvel_e2e import entry_point
+from quorvel_e2e import entry_point, fail
 
 
 def start_local_game(game):
@@ -12,10 +12,6 @@ def seen_from_above(game, x, y):
     """Turns the view so that square (x, y) faces the eye, and waits for the frame."""
     game.view_from_above(x, y)
     game.eventually(lambda shot: game.checker_agreement(shot) > 0.95 or fail("camera"))
-
-
-def fail(what):
-    raise AssertionError(what)
 
 
 def colours(game, shot, squares):

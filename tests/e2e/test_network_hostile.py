@@ -82,10 +82,15 @@ def test_nothing_a_hostile_peer_sends_reaches_the_board(game, side):
         out = game.since(mark)
         assert out.count("receiving [") == out.count("message ignored: ") >= len(burst) // 200
         still_answers(game)
-        # A move for the other side's colour, or for its own while it is not its turn.
+        # A move of the instance's own colour on the peer's turn, which the board refuses,
+        # and one of the peer's colour while it is not its turn, which never reaches it.
         mark = game.mark()
         wrong = b"13;2-14;2" if side is hosting else b"5;2-6;2"
         if side is joining:
+            peer.send(b"13;2-14;2")  # Black's pawn, sent by White on its turn
+            game.wait_for(r"ist jedoch nicht an der Reihe\n", since=mark)
+            assert game.board() == before
+            mark = game.mark()
             peer.send(b"4;2-6;3")  # the peer's White knight, on its turn: applied
             game.wait_for(r"White: 2 4 - 3 6\n", since=mark)
             before = game.board()

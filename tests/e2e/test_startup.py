@@ -1,7 +1,6 @@
 """Starting and ending the program: what it prints, the window, the main menu on screen,
 the fatal start without data, and leaving through the menu."""
 import re
-import tempfile
 
 from quorvel_e2e import MAIN_MENU, assert_menu, entry_point
 
@@ -26,8 +25,8 @@ def test_start_up_output_window_and_main_menu(game):
     game.eventually(lambda shot: assert_menu(shot, "QUORVEL", MAIN_MENU))
 
 
-def test_missing_data_ends_with_status_1(launch):
-    game = launch(cwd=tempfile.mkdtemp(), wait=False)
+def test_missing_data_ends_with_status_1(launch, tmp_path):
+    game = launch(str(tmp_path))
     assert game.wait_exit(60) == 1
     assert "File Not Found : data/bauer-white.txt\n" in game.output()
 

@@ -4,7 +4,7 @@ import os
 
 import pytest
 
-from quorvel_e2e import entry_point
+from quorvel_e2e import choose_world, entry_point
 
 # Index in the world menu, name, and the picture files of its faces (the x = -1 face is
 # "left" here, named after its file in the Alps and the valley and swapped in the others).
@@ -19,15 +19,6 @@ WORLDS = [
 # Points above the ring and below the clock lines, left and right of the middle, where the
 # living room's smoke does not rise.
 POINTS = [(x, y) for x in (30, 90, 150, 490, 550, 610) for y in (70, 100, 130)]
-
-
-def choose_world(game, k):
-    game.key("Escape")
-    game.click(*entry_point(8, 10))  # Options, in the running menu of a local game
-    game.click(*entry_point(0, 4))  # Choose A World
-    mark = game.mark()
-    game.click(*entry_point(k, 4))
-    return mark
 
 
 def agreement(game, shot, folder, files):

@@ -403,9 +403,8 @@ TEST_F(Engine, QueuedTextsOnlyWhileNoMenuShows) {
     };
     EXPECT_EQ(firstDifference(frameWithTexts(true, false), frameWithout(true, false)), "");
     EXPECT_EQ(firstDifference(frameWithTexts(false, true), frameWithout(false, true)), "");
-    // Hidden, the texts are drawn, once.
+    // Hidden, the texts are drawn; either way the queue is emptied (checked in each frame).
     EXPECT_NE(firstDifference(frameWithTexts(false, false), frameWithout(false, false)), "");
-    EXPECT_EQ(firstDifference(frameWithout(false, false), frameWithout(false, false)), "");
 }
 
 TEST_F(Engine, MouseHighlightsOnPressAndMotionAndActivatesOnRelease) {

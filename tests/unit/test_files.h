@@ -2,21 +2,56 @@
 // writes, and running the external tools (ImageMagick) that write the test pictures.
 #pragma once
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <system_error>
 #include <vector>
 
 #include <gtest/gtest.h>
 
 namespace testsupport {
 
-// A fresh directory below /tmp, one per call.
+namespace detail {
+
+struct TempDirs {
+    pid_t owner = 0;
+    std::vector<std::string> paths;
+};
+
+inline TempDirs& tempDirs() {
+    static TempDirs dirs;
+    return dirs;
+}
+
+// Only the process that made them removes them: a test's child that ends through exit()
+// (the loaders' fatal paths) runs this too, while its parent still uses the directories.
+inline void removeTempDirs() {
+    TempDirs& dirs = tempDirs();
+    if (getpid() != dirs.owner) return;
+    std::error_code ignored;
+    for (const std::string& path : dirs.paths) std::filesystem::remove_all(path, ignored);
+}
+
+}  // namespace detail
+
+// A fresh directory below /tmp, one per call, removed with its contents when the test
+// program ends (some tests write pictures of several megabytes).
 inline std::string makeTempDir() {
     char pattern[] = "/tmp/quorvel-test-XXXXXX";
     const char* dir = mkdtemp(pattern);
     EXPECT_NE(dir, nullptr);
-    return dir ? dir : "/tmp";
+    if (dir == nullptr) return "/tmp";
+    detail::TempDirs& dirs = detail::tempDirs();
+    if (dirs.owner == 0) {
+        dirs.owner = getpid();
+        std::atexit(detail::removeTempDirs);
+    }
+    dirs.paths.push_back(dir);
+    return dir;
 }
 
 inline std::vector<unsigned char> readBytes(const std::string& path) {

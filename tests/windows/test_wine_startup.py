@@ -3,7 +3,6 @@ the Linux build does (the same start-up lines, the window, the main menu on scre
 with status 1 when its data is missing or its socket library does not start."""
 import os
 import shutil
-import tempfile
 
 from quorvel_e2e import MAIN_MENU, assert_menu, start_game
 from wine import failing_winsock, imports, start_up_lines, start_windows, windows_game
@@ -37,8 +36,8 @@ def test_starts_like_the_linux_build_and_shows_the_main_menu(program, exe, serve
     windows.eventually(lambda shot: assert_menu(shot, "QUORVEL", MAIN_MENU))
 
 
-def test_missing_data_ends_with_status_1(exe, servers, started):
-    windows = windows_game(exe, servers[0], cwd=tempfile.mkdtemp(prefix="quorvel-e2e-"))
+def test_missing_data_ends_with_status_1(exe, servers, started, tmp_path):
+    windows = windows_game(exe, servers[0], cwd=str(tmp_path))
     started.append(windows)
     assert windows.wait_exit(60) == 1
     assert "File Not Found : data/bauer-white.txt\n" in windows.output()
