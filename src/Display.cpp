@@ -86,6 +86,10 @@ Display::Display(SpielFeld* feld) {
     thinkState = 0;
     storage_bestmove = new int[5];
     for (int i = 0; i < 5; ++i) storage_bestmove[i] = 1;
+    positionSerial = 0;
+    // No proposal yet: the stored move above belongs to no position.
+    proposalSerial = ~0ul;
+    receiveTail.length = 0;
     amounttoKI = kiCPUtime;
     myKI = nullptr;
     txt = new char[TXT_SIZE];
@@ -138,6 +142,7 @@ Display::Display(SpielFeld* feld) {
 }
 
 void Display::newGame() {
+    ++positionSerial;
     whiteTime = blackTime = 0;
     playerTurn = 0;
     distance = 7.5f;
@@ -158,8 +163,7 @@ void Display::madeMove() {
         myKI = nullptr;
     }
     if (playerTurn < 0) return;
-    const playerType kind = globalFeld->istdran != 0 ? config_Player2 : config_Player1;
-    switch (kind) {
+    switch (kindToMove()) {
         case AI:
             enable_local_input = false;
             if (bitfield_valid) break;
@@ -194,16 +198,52 @@ int Display::getKiLevel() {
     return KI_level;
 }
 
-void Display::go() {
+playerType Display::kindToMove() const {
+    return globalFeld->istdran != 0 ? config_Player2 : config_Player1;
+}
+
+bool Display::remotePlays() const {
+    return config_Player1 == REMOTE || config_Player2 == REMOTE;
+}
+
+// Every move reaches the board here, whoever made it; a refused one leaves the position.
+void Display::applyMove(int vonX, int vonY, int nachX, int nachY) {
+    if (playerTurn < 0) return;
+    const int before = globalFeld->istdran;
+    playerTurn = globalFeld->bewegen(vonX, vonY, nachX, nachY);
+    if (playerTurn != before) ++positionSerial;
+}
+
+// The one way a move of the computer reaches the board. The stored move may be older than
+// the position (a move made since, a new game), may already have been played (the menu's
+// return plays it again and again), or may be a move of the peer's colour found with key k:
+// each of these would make two boards of one network game differ. With composeText the move
+// is also written for the peer; a move played on its own in a network game always is.
+bool Display::playProposal(bool composeText) {
     // While a search runs, the stored move belongs to an earlier position.
-    if (myKI != nullptr) return;
+    if (myKI != nullptr || proposalSerial != positionSerial || playerTurn < 0) return false;
+    if (kindToMove() == REMOTE) return false;
     bitfield_valid = false;
-    if (playerTurn >= 0)
-        playerTurn = globalFeld->bewegen(storage_bestmove[0], storage_bestmove[1],
-                                         storage_bestmove[2], storage_bestmove[3]);
-    std::snprintf(msgtosend, 15, "%d;%d-%d;%d", storage_bestmove[0], storage_bestmove[1],
-                  storage_bestmove[2], storage_bestmove[3]);
-    std::printf("to send: %s\n", msgtosend);
+    const int* m = storage_bestmove;
+    applyMove(m[0], m[1], m[2], m[3]);
+    if (composeText || remotePlays()) {
+        netFormatMove(msgtosend, 15, m[0], m[1], m[2], m[3]);
+        std::printf("to send: %s\n", msgtosend);
+    }
+    madeMove();
+    return true;
+}
+
+void Display::go() {
+    playProposal(true);
+}
+
+void Display::startNetworkGame() {
+    globalFeld->aufstellen();
+    newGame();
+    // Whatever was composed or received before belongs to no game of this connection.
+    msgtosend[0] = '\0';
+    receiveTail.length = 0;
     madeMove();
 }
 
@@ -313,15 +353,13 @@ void Display::update() {
             }
             delete myKI;
             myKI = nullptr;
-            if (move_immediately && !menu_is_active()) {
-                bitfield_valid = false;
-                if (playerTurn >= 0) playerTurn = globalFeld->bewegen(m[0], m[1], m[2], m[3]);
-            }
-            madeMove();
+            proposalSerial = positionSerial;
+            // Played at once through the same path as key i, so that a peer hears of it.
+            if (!(move_immediately && !menu_is_active() && playProposal(false))) madeMove();
         }
     }
 
-    if (config_Player1 == REMOTE || config_Player2 == REMOTE) exchangeMoves();
+    if (remotePlays()) exchangeMoves();
 
     glutPostRedisplay();
 }

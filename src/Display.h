@@ -5,6 +5,8 @@
 
 #include <GL/gl.h>
 
+#include "NetMessage.h"
+
 class SpielFeld;
 class KiController;
 class Worlds;
@@ -37,6 +39,11 @@ public:
     GLfloat tRotX, tRotY, speedFactor, tInnerRotate;
     Worlds* allWorlds;  // owned, kept for the whole run
     bool KI_extradebug;
+    // Changes whenever the position on the board does (a move made, a new game), so that a
+    // proposal of the computer is played only in the position it was found for.
+    unsigned long positionSerial;
+    unsigned long proposalSerial;  // the position storage_bestmove belongs to
+    netTail_t receiveTail;         // the unfinished message the peer has sent so far
 
     // feld must already be set up. Needs the window's GL context.
     explicit Display(SpielFeld* feld);
@@ -48,10 +55,19 @@ public:
     void startKi();
     void setKiLevel(int i);
     int getKiLevel();
+    // Plays the computer's proposal if it was found for this position, has not been played
+    // yet and is not a move of the network peer's colour; does nothing otherwise.
     void go();
     void showAnimations(bool a);
     void tstart();
     void tend();
+    // The kind of player whose colour is to move.
+    playerType kindToMove() const;
+    // Both sides start a network game the moment the connection is made, each from the
+    // opening on its own board with both clocks at zero, so the two boards agree.
+    void startNetworkGame();
+    // A network game whose connection has gone (or was given up) is over.
+    void endNetworkGame();
 
     // Drawing
     void display();
@@ -70,7 +86,12 @@ public:
     void keyboard(unsigned char key, int x, int y);
 
 private:
+    bool remotePlays() const;
+    void applyMove(int vonX, int vonY, int nachX, int nachY);
+    bool playProposal(bool composeText);
     void exchangeMoves();
+    void applyPeerMessage(const netMessage_t& m);
+    void peerLost();
     void pick(int x, int y);
     void tryMove(int nachX, int nachY);
 };

@@ -155,9 +155,9 @@ void Display::tryMove(int nachX, int nachY) {
     if (lastPiece < 0 || lastPiece >= 2 * ANZ_FIGUREN) return;
     const SpielFigur& from = pieceOf(lastPiece);
     const int vonX = from.getPosX(), vonY = from.getPosY();
-    if (playerTurn >= 0) playerTurn = globalFeld->bewegen(vonX, vonY, nachX, nachY);
+    applyMove(vonX, vonY, nachX, nachY);
     bitfield_valid = false;
-    std::snprintf(msgtosend, 15, "%d;%d-%d;%d", vonX, vonY, nachX, nachY);
+    netFormatMove(msgtosend, 15, vonX, vonY, nachX, nachY);
     std::printf("to send: %s\n", msgtosend);
 }
 
@@ -196,11 +196,10 @@ void Display::keyboard(unsigned char key, int x, int y) {
         case 'k':
             startKi();
             break;
-        case 'i': {
-            const playerType toMove = globalFeld->istdran == 1 ? config_Player2 : config_Player1;
-            if (toMove != REMOTE) go();
+        case 'i':
+            // Never a move for the peer's colour: go() refuses it.
+            go();
             break;
-        }
         default:
             break;
     }

@@ -82,13 +82,22 @@ myMenuEntry* messageMenu(const char* title) {
     return buildMenu(title, items);
 }
 
+// A network game this instance played before it tried to host or join anew has lost its
+// connection with the attempt; when the attempt fails, nothing is left to resume.
+void networkGameGivenUp() {
+    if (my_Display->config_Player1 != REMOTE && my_Display->config_Player2 != REMOTE) return;
+    my_Display->endNetworkGame();
+    gamerunning(0, 0);
+}
+
 // A new way of playing the position on the board. Marks a player left selected would
 // otherwise keep a computer player from starting its search.
 void startMode(playerType white, playerType black, bool ai) {
     gamerunning(1, ai ? 1 : 0);
     menu_root = main_menu;
+    // A game at this machine: no peer, and nobody can join it.
     _menu_netclient->disconnect();
-    _menu_netserver->disconnect();
+    _menu_netserver->stop_listening();
     my_Display->config_Player1 = white;
     my_Display->config_Player2 = black;
     my_Display->bitfield_valid = false;
@@ -268,12 +277,6 @@ void gameMode_Human_AI(int i) {
         startMode(AI, LOCAL, true);
 }
 
-// A move composed before a network game (local moves and key i write one in every mode)
-// would otherwise be sent to the new peer as this side's first move.
-static void forgetUnsentMove() {
-    my_Display->msgtosend[0] = '\0';
-}
-
 void setupClient(int i) {
     menu_inputBox("Server IP:", 15, startClient);
 }
@@ -284,33 +287,45 @@ void startClient(char* input) {
         return;
     }
     std::printf("server client: '%s'\n", input);
-    forgetUnsentMove();
+    // Joining ends whatever connection this instance had, as host or as client, so that one
+    // peer at a time plays this board.
+    _menu_netserver->stop_listening();
+    _menu_netclient->disconnect();
     _menu_netclient->connect_server(input);
     if (_menu_netclient->is_ok()) {
         my_Display->config_Player1 = REMOTE;
         my_Display->config_Player2 = LOCAL;
-        my_Display->madeMove();
+        my_Display->startNetworkGame();
         gamerunning(1, 0);
         menu_root = main_menu;
     } else {
         std::printf("failed to connect to server on localhost!\n");
         show(networkError);
         _menu_netclient->disconnect();
+        networkGameGivenUp();
     }
 }
 
 void startServer(int i) {
+    // Hosting ends a game this instance joined; listen_mode itself starts afresh from
+    // whatever an earlier game or failure left.
+    _menu_netclient->disconnect();
     _menu_netserver->listen_mode();
     if (_menu_netserver->is_ok()) {
         show(networkWaiting);
-        forgetUnsentMove();
         my_Display->config_Player1 = LOCAL;
         my_Display->config_Player2 = REMOTE;
         my_Display->madeMove();
         gamerunning(1, 0);
     } else {
         show(networkError);
+        networkGameGivenUp();
     }
+}
+
+void menu_networkLost() {
+    gamerunning(0, 0);
+    show(networkError);
 }
 
 void reset_Game(int i) {

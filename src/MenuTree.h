@@ -33,6 +33,8 @@ void menu_buildAll();
 void menu_checkWaiting();
 
 void gamerunning(int run, int ai);
+// The network peer is gone: the main menu of no running game, under the network error.
+void menu_networkLost();
 void rebuildOptions();
 
 void returnToGame(int i);

@@ -54,6 +54,7 @@ void NetClient::connect_server(char* dest_ip) {
 
     if (error != -1) {
         init_non_block(sock);
+        net_keep_alive(sock);
         connected = true;
         client_state = 2;
     }

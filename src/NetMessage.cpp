@@ -1,5 +1,5 @@
 // Reading the move exchange's messages strictly: a peer's text reaches the board only as
-// four coordinates on the board.
+// four coordinates on the board, and a stream is cut into messages by their grammar alone.
 #include "NetMessage.h"
 
 #include <cstdio>
@@ -9,66 +9,169 @@
 
 namespace {
 
-// The longest message: two two-digit columns, two rows and the separators ("15;7-14;7").
-const size_t LONGEST = 9;
+const char* const NOT_A_MESSAGE = "not a move or \"reset\"";
 
 netMessage_t invalid(const char* reason) {
     netMessage_t m = {NET_INVALID, 0, 0, 0, 0, reason};
     return m;
 }
 
-// A plain decimal number at *p (no sign, no blank, no leading zero but for 0 itself) of at
-// most two digits, below `limit`; advances *p past it.
-bool number(const char*& p, const char* end, int limit, int& value, const char*& reason) {
-    if (p == end || *p < '0' || *p > '9') {
-        reason = "not a move or \"reset\"";
-        return false;
-    }
-    value = 0;
-    const char* start = p;
-    while (p != end && *p >= '0' && *p <= '9') {
-        if (p - start == 2 || (p - start == 1 && *start == '0')) {
-            reason = "not a move or \"reset\"";
-            return false;
-        }
-        value = value * 10 + (*p - '0');
-        ++p;
-    }
-    if (value >= limit) {
-        reason = limit == MAX_X ? "column outside the board" : "row outside the board";
-        return false;
-    }
-    return true;
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
 }
 
-bool literal(const char*& p, const char* end, char c) {
-    if (p == end || *p != c) return false;
-    ++p;
-    return true;
-}
+// What the bytes from a position hold: a whole message, the beginning of one that the bytes
+// end in, or something that no message begins with.
+enum scanResult { SCAN_WHOLE, SCAN_UNFINISHED, SCAN_JUNK };
+
+// Reads the message at [p, end) as far as the bytes go. Each step refuses a byte as soon as
+// no message can go on with it, so an unfinished message is always the true beginning of
+// one.
+class Scanner {
+public:
+    Scanner(const char* p, const char* end) : start(p), p(p), end(end) {}
+
+    scanResult scan(netMessage_t& m, size_t& used, const char*& reason) {
+        m = invalid(nullptr);
+        reason = NOT_A_MESSAGE;
+        if (p == end) {
+            used = 0;
+            return SCAN_UNFINISHED;
+        }
+        scanResult r = *p == 'r' ? reset() : move(m, reason);
+        used = size_t(p - start);
+        if (r == SCAN_WHOLE) {
+            m.kind = *start == 'r' ? NET_RESET : NET_MOVE;
+            reason = nullptr;
+        }
+        return r;
+    }
+
+private:
+    const char* start;
+    const char* p;
+    const char* end;
+
+    scanResult reset() {
+        for (const char* c = "reset"; *c != '\0'; ++c, ++p) {
+            if (p == end) return SCAN_UNFINISHED;
+            if (*p != *c) return SCAN_JUNK;
+        }
+        return SCAN_WHOLE;
+    }
+
+    scanResult move(netMessage_t& m, const char*& reason) {
+        scanResult r;
+        if ((r = column(m.vonX, reason)) != SCAN_WHOLE) return r;
+        if ((r = literal(';')) != SCAN_WHOLE) return r;
+        if ((r = row(m.vonY, reason)) != SCAN_WHOLE) return r;
+        // The start row is followed by the dash; a second digit makes it a row of ten or
+        // more. (After the target row a digit begins the next message.)
+        if (p != end && isDigit(*p)) {
+            reason = "row outside the board";
+            return SCAN_JUNK;
+        }
+        if ((r = literal('-')) != SCAN_WHOLE) return r;
+        if ((r = column(m.nachX, reason)) != SCAN_WHOLE) return r;
+        if ((r = literal(';')) != SCAN_WHOLE) return r;
+        return row(m.nachY, reason);
+    }
+
+    scanResult literal(char c) {
+        if (p == end) return SCAN_UNFINISHED;
+        if (*p != c) return SCAN_JUNK;
+        ++p;
+        return SCAN_WHOLE;
+    }
+
+    // A plain decimal number of one or two digits (no sign, no blank, no leading zero but
+    // for 0 itself) below MAX_X, ended by the semicolon that must follow it.
+    scanResult column(int& value, const char*& reason) {
+        if (p == end) return SCAN_UNFINISHED;
+        if (!isDigit(*p)) return SCAN_JUNK;
+        value = *p++ - '0';
+        if (value != 0 && p != end && isDigit(*p)) value = value * 10 + (*p++ - '0');
+        if (value >= MAX_X) {
+            reason = "column outside the board";
+            return SCAN_JUNK;
+        }
+        if (p != end && isDigit(*p)) return SCAN_JUNK;  // 05, or three digits
+        return SCAN_WHOLE;
+    }
+
+    // A row is one digit.
+    scanResult row(int& value, const char*& reason) {
+        if (p == end) return SCAN_UNFINISHED;
+        if (!isDigit(*p)) return SCAN_JUNK;
+        value = *p++ - '0';
+        if (value >= MAX_Y) {
+            reason = "row outside the board";
+            return SCAN_JUNK;
+        }
+        return SCAN_WHOLE;
+    }
+};
 
 }  // namespace
 
 netMessage_t netParseMessage(const char* data, size_t length) {
     if (length == 0) return invalid("empty");
-    if (length == 5 && std::memcmp(data, "reset", 5) == 0) {
-        netMessage_t m = {NET_RESET, 0, 0, 0, 0, nullptr};
-        return m;
-    }
     if (std::memchr(data, '\0', length) != nullptr) return invalid("holds a NUL byte");
-    if (length > LONGEST) return invalid("too long for a move");
-
-    netMessage_t m = {NET_MOVE, 0, 0, 0, 0, nullptr};
-    const char* p = data;
-    const char* end = data + length;
-    const char* reason = "not a move or \"reset\"";
-    if (!number(p, end, MAX_X, m.vonX, reason) || !literal(p, end, ';') ||
-        !number(p, end, MAX_Y, m.vonY, reason) || !literal(p, end, '-') ||
-        !number(p, end, MAX_X, m.nachX, reason) || !literal(p, end, ';') ||
-        !number(p, end, MAX_Y, m.nachY, reason))
-        return invalid(reason);
-    if (p != end) return invalid("not a move or \"reset\"");
+    if (length > NET_LONGEST_MESSAGE) return invalid("too long for a move");
+    netMessage_t m;
+    size_t used = 0;
+    const char* reason = nullptr;
+    if (Scanner(data, data + length).scan(m, used, reason) != SCAN_WHOLE) return invalid(reason);
+    if (used != length) return invalid(NOT_A_MESSAGE);
     return m;
+}
+
+void netSplitMessages(netTail_t& tail, const char* data, size_t length, netSplit_t& out) {
+    out.count = 0;
+    out.reason = nullptr;
+    if (length > NET_READ_MAX) {
+        out.reason = "too long for one receive";
+    } else if (std::memchr(data, '\0', length) != nullptr) {
+        out.reason = "holds a NUL byte";
+    }
+    if (out.reason != nullptr) {
+        tail.length = 0;
+        return;
+    }
+
+    // The kept beginning and the new bytes, read as one stream. (A tail is always shorter
+    // than a message; anything else is not one of ours.)
+    if (tail.length >= NET_LONGEST_MESSAGE) tail.length = 0;
+    char bytes[NET_LONGEST_MESSAGE - 1 + NET_READ_MAX];
+    std::memcpy(bytes, tail.bytes, tail.length);
+    std::memcpy(bytes + tail.length, data, length);
+    const char* p = bytes;
+    const char* const end = bytes + tail.length + length;
+    tail.length = 0;
+
+    while (p != end) {
+        netMessage_t m;
+        size_t used = 0;
+        const char* reason = nullptr;
+        const scanResult r = Scanner(p, end).scan(m, used, reason);
+        if (r == SCAN_JUNK) {
+            out.count = 0;
+            out.reason = reason;
+            return;
+        }
+        if (r == SCAN_UNFINISHED) {
+            std::memcpy(tail.bytes, p, used);
+            tail.length = used;
+            return;
+        }
+        out.messages[out.count++] = m;
+        p += used;
+    }
+}
+
+char* netFormatMove(char* out, size_t size, int vonX, int vonY, int nachX, int nachY) {
+    std::snprintf(out, size, "%d;%d-%d;%d", vonX, vonY, nachX, nachY);
+    return out;
 }
 
 char* netPrintable(const char* data, size_t length, char* out, size_t size) {

@@ -18,12 +18,17 @@ NetServer::NetServer() {
     memset(&remote, 0, sizeof(remote));
 
     winsocket_init();
+    sin_size = sizeof(sockaddr_in);
+    sock = -1;
+    open_port();
+}
 
+// A new socket bound to the game's port on every interface, not yet listening.
+void NetServer::open_port() {
     if (verbose) printf("getting a free socket...");
     sock = (int)socket(AF_INET, SOCK_STREAM, 0);
     check_return(sock, sock, "getting a free socket failed");
 
-    sin_size = sizeof(sockaddr_in);
     memset(&local, 0, sizeof(local));
     local.sin_family = AF_INET;
     local.sin_port = htons(NET_PORT);
@@ -38,7 +43,7 @@ NetServer::NetServer() {
     retCode = bind(sock, (sockaddr*)&local, sizeof(local));
     check_return(retCode, sock, "binding to socket failed");
 
-    init_non_block(sock);
+    if (sock != -1) init_non_block(sock);
 }
 
 NetServer::~NetServer() {
@@ -50,6 +55,12 @@ NetServer::~NetServer() {
 }
 
 void NetServer::listen_mode() {
+    // Hosting starts afresh, whatever an earlier game or attempt left behind: a client, a
+    // recorded error, a socket closed by a failure (the port may be free again by now).
+    disconnect();
+    error = 0;
+    strcpy(error_msg, "everything ok");
+    if (sock == -1) open_port();
     if (verbose) printf("trying to listen...");
     retCode = listen(sock, 1);
     check_return(retCode, sock, "listening for incoming connections failed");
@@ -81,6 +92,7 @@ void NetServer::do_work(char* result, char* tosend) {
             check_return(s, s, "accepting incoming connection failed");
             new_sock = s;
             init_non_block(new_sock);
+            net_keep_alive(new_sock);
             listen_state = 2;
             connected = true;
             if (verbose) {
@@ -162,6 +174,20 @@ void NetServer::disconnect() {
         sock_close(new_sock);
         new_sock = -1;
     }
+}
+
+void NetServer::stop_listening() {
+    disconnect();
+    // A listening socket cannot stop listening; a new one takes its place, bound to the port
+    // as at the start, so that nobody can join a game this instance does not host.
+    if (sock != -1 && net_is_listening(sock)) {
+        sock_close(sock);
+        sock = -1;
+        open_port();
+    }
+    listen_state = 0;
+    error = 0;
+    strcpy(error_msg, "everything ok");
 }
 
 void NetServer::check_return(int ret_code, int socket, const char* msg) {

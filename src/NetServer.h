@@ -33,8 +33,11 @@ public:
     // result (201 characters) receives what has arrived, tosend is sent; either may be null.
     void do_work(char* result, char* tosend);
     void disconnect();
+    // Drops the client and stops listening: joiners are refused until listen_mode.
+    void stop_listening();
 
 private:
+    void open_port();
     void check_return(int ret_code, int socket, const char* msg);
     void record_error(int ret_code, int err, int socket, const char* msg);
     void exchange(char* result, char* tosend);

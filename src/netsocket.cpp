@@ -7,10 +7,28 @@
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <unistd.h>
 
 void net_startup() {}
+
+int net_keep_alive(int sock) {
+    int on = 1;
+    if (setsockopt(sock, SOL_SOCKET, SO_KEEPALIVE, &on, sizeof(on)) == -1) return -1;
+    int idle = NET_KEEPALIVE_IDLE_S, interval = NET_KEEPALIVE_INTERVAL_S;
+    int probes = NET_KEEPALIVE_PROBES;
+    setsockopt(sock, IPPROTO_TCP, TCP_KEEPIDLE, &idle, sizeof(idle));
+    setsockopt(sock, IPPROTO_TCP, TCP_KEEPINTVL, &interval, sizeof(interval));
+    setsockopt(sock, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof(probes));
+    // Keepalive probes only go out while nothing waits to be acknowledged; a move sent into
+    // a dead connection would otherwise be retried for the system's whole retransmission
+    // time (about a quarter of an hour).
+    unsigned int limit_ms =
+        1000u * unsigned(NET_KEEPALIVE_IDLE_S + NET_KEEPALIVE_INTERVAL_S * NET_KEEPALIVE_PROBES);
+    setsockopt(sock, IPPROTO_TCP, TCP_USER_TIMEOUT, &limit_ms, sizeof(limit_ms));
+    return 0;
+}
 
 int net_allow_address_reuse(int sock) {
     // Linux still refuses a second listener on the port, whatever the option.
@@ -101,8 +119,31 @@ bool net_is_listening(int sock) {
 
 #else  // WinSock 2.2
 
+#include <mstcpip.h>
+
 #include <cstdio>
 #include <cstdlib>
+
+// The probe count option of newer Windows versions, which older headers lack.
+#ifndef TCP_KEEPCNT
+#define TCP_KEEPCNT 16
+#endif
+
+int net_keep_alive(int sock) {
+    // Idle time and interval in milliseconds; every Windows version takes them this way.
+    tcp_keepalive values;
+    values.onoff = 1;
+    values.keepalivetime = 1000u * NET_KEEPALIVE_IDLE_S;
+    values.keepaliveinterval = 1000u * NET_KEEPALIVE_INTERVAL_S;
+    DWORD returned = 0;
+    if (WSAIoctl((SOCKET)sock, SIO_KEEPALIVE_VALS, &values, sizeof(values), nullptr, 0, &returned,
+                 nullptr, nullptr) == SOCKET_ERROR)
+        return -1;
+    // Without this the system sends ten probes before it gives up.
+    DWORD probes = NET_KEEPALIVE_PROBES;
+    setsockopt((SOCKET)sock, IPPROTO_TCP, TCP_KEEPCNT, (const char*)&probes, sizeof(probes));
+    return 0;
+}
 
 void net_startup() {
     // Each endpoint starts the library for itself; WinSock counts the starts.

@@ -27,6 +27,20 @@ void net_startup();
 // -1 on failure.
 int net_allow_address_reuse(int sock);
 
+// How soon a connected game notices a peer that has vanished without closing (a pulled
+// cable, a machine gone to sleep, a router that forgot the connection): after this many
+// seconds of silence the system asks the peer every interval, and gives the connection up
+// after this many unanswered probes. Unacknowledged data is given up after as long.
+const int NET_KEEPALIVE_IDLE_S = 10;
+const int NET_KEEPALIVE_INTERVAL_S = 5;
+const int NET_KEEPALIVE_PROBES = 3;
+
+// Lets the system watch a connected socket with the times above. The peer needs nothing for
+// it: any TCP stack answers the probes. A vanished peer then fails the next receive. -1 when
+// the system refused keepalive itself (the times are best effort where a platform lacks
+// them).
+int net_keep_alive(int sock);
+
 // Switches a socket to non-blocking mode; -1 on failure.
 int net_set_non_blocking(int sock);
 

@@ -435,6 +435,11 @@ class Game:
             time.sleep(0.15)
             self.camera.inner = (self.camera.inner + 5 * notches) % 360
 
+    def camera_at_new_game(self):
+        """A new game (a restart, a network game starting) puts the camera back where it
+        starts; the squares keep their turn."""
+        self.camera.distance, self.camera.rot_x, self.camera.rot_y = 7.5, 0.0, 115.0
+
     def view_from_above(self, x, y):
         """The camera straight above the ring and the squares turned so that square (x, y)
         faces it."""

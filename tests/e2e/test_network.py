@@ -1,6 +1,6 @@
 """Two real instances play one game over loopback: the host plays White, the client types
 the host's address and plays Black; moves made by clicks travel both ways, "Restart Game"
-resets both, and closing one brings the other back to its main menu."""
+resets both, and closing one tells the other that the connection is lost."""
 import re
 
 from quorvel_e2e import MAIN_MENU, anchored, assert_menu, assert_text, entry_point
@@ -78,9 +78,15 @@ def restart(by, other):
         g.eventually(lambda s: assert_text(s, "0h 00m 0", 0, 0))
 
 
-def back_at_the_main_menu(game, mark):
-    """The other side has gone: the main menu of a game not running."""
+def told_the_connection_is_lost(game, mark):
+    """The other side has gone: the window says so, and the network game is over: past the
+    message the main menu offers no game to resume, and Escape keeps it on screen."""
     game.wait_for(r"disconnected\.\.\.\n", since=mark)
+    game.eventually(lambda s: assert_menu(s, NETWORK_ERROR, []))
+    game.key("Return")
+    game.eventually(lambda s: assert_menu(s, "QUORVEL", MAIN_MENU, highlighted=None))
+    game.key("Escape")
+    game.frames(5)
     game.eventually(lambda s: assert_menu(s, "QUORVEL", MAIN_MENU, highlighted=None))
 
 
@@ -91,10 +97,10 @@ def test_two_instances_play_restart_and_part(pair):
     play_two_moves(white, black)
     restart(by=black, other=white)
 
-    # Closing one side brings the other back to the main menu.
+    # Closing one side tells the other.
     mark = white.mark()
     black.stop()
-    back_at_the_main_menu(white, mark)
+    told_the_connection_is_lost(white, mark)
 
 
 def test_the_host_can_restart_too_and_the_client_may_close_first(pair):
@@ -107,7 +113,7 @@ def test_the_host_can_restart_too_and_the_client_may_close_first(pair):
     restart(by=white, other=black)
     mark = black.mark()
     white.stop()
-    back_at_the_main_menu(black, mark)
+    told_the_connection_is_lost(black, mark)
 
 
 def test_joining_where_nobody_listens_fails_at_once(game):

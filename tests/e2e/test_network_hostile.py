@@ -1,42 +1,46 @@
 """A broken or hostile peer, scripted with a socket, against a hosting and against a joining
-instance: nothing it sends but a move for its own colour (or "reset") reaches the board,
-each bad text gets one line saying why, the frames go on, and its going away brings the
-instance back to the main menu."""
+instance: nothing it sends but a move for its own colour (or "reset") reaches the board, each
+receive holding junk gets one line saying why and lets nothing through, messages sent
+together are each judged in turn, the frames go on, and its going away ends the game."""
 import re
 import time
 
 import pytest
 
-from quorvel_e2e import MAIN_MENU, Peer, assert_menu, entry_point
+from quorvel_e2e import Peer, entry_point
+from test_network import START, told_the_connection_is_lost
 
 NOT_A_MOVE = r'message ignored: not a move or "reset"'
-# What the peer sends, and the line the instance answers it with.
+NOT_ITS_TURN = r"move not applied: it is not the peer's turn"
+# What the peer sends (pieces sent apart, waiting for each to be read), and the line the
+# instance answers the last one with. Junk anywhere in a receive discards all of it, the
+# moves beside the junk and a move begun in the receive before too.
 BAD_TEXTS = [
-    (b"hello", NOT_A_MOVE),
-    (b"16;2-6;2", r"message ignored: column outside the board"),
-    (b"5;2-6;9", r"message ignored: row outside the board"),
-    (b"-5;2-6;2", NOT_A_MOVE),
-    (b"+5;2-6;2", NOT_A_MOVE),
-    (b"5; 2-6;2", NOT_A_MOVE),
-    (b"5;2-6;2 ", NOT_A_MOVE),
-    (b"5;2-6;2\x00", r"message ignored: holds a NUL byte"),
-    (b"\x1b[2J\xff\xfe\x01", NOT_A_MOVE),
-    (b"5;2-6;2" * 20, r"message ignored: too long for a move"),
-    (b"5;2-", NOT_A_MOVE),
-    (b"5;2-6;25;2-6;2", r"message ignored: too long for a move"),
-    (b"reset" * 8, r"message ignored: too long for a move"),
+    ([b"hello"], NOT_A_MOVE),
+    ([b"16;2-6;2"], r"message ignored: column outside the board"),
+    ([b"5;2-6;9"], r"message ignored: row outside the board"),
+    ([b"5;12-6;2"], r"message ignored: row outside the board"),
+    ([b"-5;2-6;2"], NOT_A_MOVE),
+    ([b"+5;2-6;2"], NOT_A_MOVE),
+    ([b"5; 2-6;2"], NOT_A_MOVE),
+    ([b"5;2-6;2 "], NOT_A_MOVE),
+    ([b"5;2-6;2\x00"], r"message ignored: holds a NUL byte"),
+    ([b"\x1b[2J\xff\xfe\x01"], NOT_A_MOVE),
+    ([b"5;2-6;2x" * 20], NOT_A_MOVE),
+    ([b"reset5;2-6;2?4;2-6;3"], NOT_A_MOVE),
+    ([b"5;2-", b"?"], NOT_A_MOVE),
 ]
 
 
 def hosting(game):
-    """The instance hosts; the peer joins it."""
+    """The instance hosts and plays White; the peer joins it."""
     game.click(*entry_point(3, 7))  # Multiplayer Server
     peer = Peer().connect()
     return peer
 
 
 def joining(game):
-    """The peer hosts; the instance joins it."""
+    """The peer hosts and plays White; the instance joins it."""
     peer = Peer().listen()
     game.click(*entry_point(4, 7))  # Multiplayer Client
     game.type("127.0.0.1")
@@ -64,39 +68,75 @@ def still_answers(game):
     game.wait_for(r"fps\n[\s\S]*fps\n", since=mark, timeout=10)
 
 
+def send_and_wait(game, peer, pieces, answer):
+    mark = game.mark()
+    for piece in pieces[:-1]:
+        read = game.mark()
+        peer.send(piece)
+        game.wait_for(r"receiving \[.*\] \(%d\)\n" % len(piece), since=read)
+    peer.send(pieces[-1])
+    return game.wait_for(answer + r"\n", since=mark)
+
+
 @pytest.mark.parametrize("side", [hosting, joining], ids=["against a host", "against a client"])
 def test_nothing_a_hostile_peer_sends_reaches_the_board(game, side):
     peer = side(game)
     try:
         time.sleep(0.5)
         before = game.board()
-        for data, answer in BAD_TEXTS:
-            mark = game.mark()
-            peer.send(data)
-            game.wait_for(answer + r"\n", since=mark)
-        # A burst of many messages in one go: every receive of it is ignored.
+        assert before == START
+        for pieces, answer in BAD_TEXTS:
+            send_and_wait(game, peer, pieces, answer)
+            assert re.search(r"(White|Black): \d", game.output()) is None
+
+        # A burst of one move many times over, cut into receives of 200 bytes, mostly inside
+        # a message: every one of them is read whole and judged. White is to move, so the
+        # host refuses Black's peer a White move as not its turn, and a client's board
+        # refuses White's peer a Black pawn as the wrong side's.
         mark = game.mark()
-        burst = b"5;2-6;2" * 1500
+        if side is hosting:
+            burst, judged = b"5;2-6;2" * 1500, NOT_ITS_TURN
+        else:
+            burst, judged = b"13;2-14;2" * 1500, r"ist jedoch nicht an der Reihe"
         peer.send(burst)
         assert received_in_all(game, mark, len(burst)) == len(burst)
+        deadline = time.time() + 60
+        while len(re.findall(judged, game.since(mark))) < 1500:
+            assert time.time() < deadline, len(re.findall(judged, game.since(mark)))
+            time.sleep(0.2)
         out = game.since(mark)
-        assert out.count("receiving [") == out.count("message ignored: ") >= len(burst) // 200
+        assert len(re.findall(judged, out)) == 1500
+        assert out.count("receiving [") >= len(burst) // 200
+        assert "message ignored" not in out
+        assert game.board() == before
         still_answers(game)
-        # A move of the instance's own colour on the peer's turn, which the board refuses,
-        # and one of the peer's colour while it is not its turn, which never reaches it.
+
+        # Messages sent together are each judged as they come: a second move of the same
+        # colour is not the peer's turn any more, and a restart starts the game again.
         mark = game.mark()
-        wrong = b"13;2-14;2" if side is hosting else b"5;2-6;2"
         if side is joining:
-            peer.send(b"13;2-14;2")  # Black's pawn, sent by White on its turn
-            game.wait_for(r"ist jedoch nicht an der Reihe\n", since=mark)
-            assert game.board() == before
+            peer.send(b"5;2-6;25;2-6;2")  # White's pawn, then again
+            game.wait_for(r"White: 2 5 - 2 6\n[\s\S]*%s\n" % NOT_ITS_TURN, since=mark)
+            assert game.board() != before
+            mark = game.mark()
+            peer.send(b"reset" * 8)
+            game.wait_for(r"receiving \[(reset){8}\] \(40\)\n", since=mark)
+            game.frames(5)
+            assert game.board() == START
             mark = game.mark()
             peer.send(b"4;2-6;3")  # the peer's White knight, on its turn: applied
             game.wait_for(r"White: 2 4 - 3 6\n", since=mark)
             before = game.board()
             mark = game.mark()
-        peer.send(wrong)
-        game.wait_for(r"move not applied: it is not the peer's turn\n", since=mark)
+            peer.send(b"5;2-6;2")  # White again, on Black's turn
+        else:
+            peer.send(b"reset" * 8)
+            game.wait_for(r"receiving \[(reset){8}\] \(40\)\n", since=mark)
+            game.frames(5)
+            assert game.board() == START
+            mark = game.mark()
+            peer.send(b"13;2-14;2")  # the peer's Black pawn, on White's turn
+        game.wait_for(NOT_ITS_TURN + r"\n", since=mark)
         time.sleep(0.5)
         assert game.board() == before
         assert re.search(r"(White|Black): \d", game.since(mark)) is None
@@ -106,30 +146,36 @@ def test_nothing_a_hostile_peer_sends_reaches_the_board(game, side):
         peer.send(b"5;2-")
         time.sleep(0.3)
         peer.close()
-        game.wait_for(r"disconnected\.\.\.\n", since=mark)
-        game.eventually(lambda s: assert_menu(s, "QUORVEL", MAIN_MENU, highlighted=None))
+        told_the_connection_is_lost(game, mark)
         assert game.board() == before
         still_answers(game)
     finally:
         peer.close()
 
 
-def test_a_move_made_before_the_network_game_is_never_sent(game):
+def test_a_network_game_starts_from_the_opening_and_sends_nothing_older(game):
+    """Moves made before hosting compose texts for nobody; the network game starts from the
+    opening with the clocks at zero, and only its own moves travel."""
     game.click(*entry_point(1, 7))  # Multiplayer Local: moves compose a text for nobody
     mark = game.mark()
     game.move_by_clicks((5, 2), (6, 2))
     game.wait_for(r"to send: 5;2-6;2\n", since=mark)
+    game.move_by_clicks((13, 2), (14, 2))
+    game.wait_for(r"to send: 13;2-14;2\n", since=mark)
+    assert game.board() != START
     game.key("Escape")
     game.click(*entry_point(6, 10))  # Multiplayer Server, in the running menu
     peer = Peer().connect()
     try:
         assert peer.received(timeout=1.5) == b""
-        # Black, the peer, is to move; then White's answer by clicks is all that travels.
+        assert game.board() == START
+        game.camera_at_new_game()
+        # White, this side, is to move; its move by clicks is all that travels.
         mark = game.mark()
-        peer.send(b"13;2-14;2")
-        game.wait_for(r"Black: 2 13 - 2 14\n", since=mark)
         game.move_by_clicks((4, 2), (6, 3))
         game.wait_for(r"sending 4;2-6;3\n", since=mark)
         assert peer.received(timeout=1.5) == b"4;2-6;3"
+        peer.send(b"13;2-14;2")
+        game.wait_for(r"Black: 2 13 - 2 14\n", since=mark)
     finally:
         peer.close()

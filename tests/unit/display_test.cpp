@@ -407,6 +407,7 @@ TEST_F(GameView, SingleKeys) {
     view->config_Player1 = REMOTE;
     view->storage_bestmove[0] = 5, view->storage_bestmove[1] = 2;
     view->storage_bestmove[2] = 6, view->storage_bestmove[3] = 2;
+    view->proposalSerial = view->positionSerial;  // as if a search had found it here
     testing::internal::CaptureStdout();
     view->keyboard('i', 0, 0);
     EXPECT_EQ(testing::internal::GetCapturedStdout(), "");

@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <fcntl.h>
+#include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
 #include <sys/wait.h>
@@ -664,10 +665,9 @@ TEST(NetServer, OfTwoServersTheFirstToListenGetsThePort) {
     ResultBuffer buf;
     started->do_work(buf.get(), nullptr);
     EXPECT_EQ(buf.text(), "");
-    // Once cleared, hosting still fails: the listening socket is gone for this run.
-    started->disconnect();
+    // Hosting again tries the port afresh: refused while the other listens ...
     started->listen_mode();
-    EXPECT_EQ(errorOf(*started), "listening for incoming connections failed");
+    EXPECT_EQ(errorOf(*started), "binding to socket failed");
 
     NetServer third;
     EXPECT_FALSE(third.is_ok());
@@ -677,6 +677,16 @@ TEST(NetServer, OfTwoServersTheFirstToListenGetsThePort) {
     c.connect_server(LOOPBACK_TEXT);
     ASSERT_TRUE(c.is_connected()) << errorOf(c);
     EXPECT_TRUE(acceptClient(later)) << errorOf(later);
+
+    // ... and taken at once when the other stops hosting.
+    c.disconnect();
+    later.stop_listening();
+    started->listen_mode();
+    ASSERT_TRUE(started->is_ok()) << errorOf(*started);
+    NetClient d;
+    d.connect_server(LOOPBACK_TEXT);
+    ASSERT_TRUE(d.is_connected()) << errorOf(d);
+    EXPECT_TRUE(acceptClient(*started)) << errorOf(*started);
 }
 
 // A host that ended its game by closing the connection leaves the port in the kernel's wait
@@ -700,6 +710,69 @@ TEST(NetServer, AHostCanHostAgainRightAfterClosingAGame) {
     c.connect_server(LOOPBACK_TEXT);
     EXPECT_TRUE(c.is_connected()) << errorOf(c);
     EXPECT_TRUE(acceptClient(again)) << errorOf(again);
+}
+
+// A game that ended with the peer's reset leaves the host able to host again at once, and
+// a socket that listens only while this instance hosts: at the start, after a local game is
+// chosen, after the error, joiners are refused.
+TEST(NetServer, HostsAgainAtOnceAfterAResetAndListensOnlyWhileHosting) {
+    auto s = bindServer();
+    ASSERT_TRUE(s->is_ok()) << errorOf(*s);
+    EXPECT_EQ(rawConnect(), -1) << "bound, not hosting";
+
+    s->listen_mode();
+    int peer = rawConnect();
+    ASSERT_NE(peer, -1);
+    ASSERT_TRUE(acceptClient(*s)) << errorOf(*s);
+    abortClose(peer);
+    ResultBuffer buf;
+    ASSERT_TRUE(waitUntil([&] {
+        s->do_work(buf.get(), nullptr);
+        return !s->is_ok();
+    }));
+    EXPECT_EQ(errorOf(*s), "receiving message failed");
+
+    // What the game does when its peer is gone: nobody may join the game that is over.
+    s->stop_listening();
+    EXPECT_TRUE(s->is_ok());
+    EXPECT_EQ(rawConnect(), -1) << "after the error";
+
+    s->listen_mode();
+    ASSERT_TRUE(s->is_ok()) << errorOf(*s);
+    peer = rawConnect();
+    ASSERT_NE(peer, -1);
+    EXPECT_TRUE(acceptClient(*s)) << errorOf(*s);
+    abortClose(peer);
+
+    s->stop_listening();
+    EXPECT_FALSE(s->is_connected());
+    EXPECT_EQ(rawConnect(), -1) << "after a local game was chosen";
+    s->listen_mode();  // and hosting once more without anything in between
+    peer = rawConnect();
+    ASSERT_NE(peer, -1);
+    EXPECT_TRUE(acceptClient(*s)) << errorOf(*s);
+    abortClose(peer);
+}
+
+// Both ends of a game ask the system to probe a silent peer soon, so that a vanished one is
+// noticed in about half a minute instead of never (or a quarter of an hour after a send).
+TEST(NetTransport, BothEndsWatchTheirConnectionForAVanishedPeer) {
+    Pair p;
+    connectPair(p);
+    for (int fd : {p.server->new_sock, p.client->sock}) {
+        SCOPED_TRACE(fd == p.client->sock ? "client" : "server");
+        auto option = [fd](int level, int name) {
+            int value = -1;
+            socklen_t len = sizeof value;
+            getsockopt(fd, level, name, &value, &len);
+            return value;
+        };
+        EXPECT_EQ(option(SOL_SOCKET, SO_KEEPALIVE), 1);
+        EXPECT_EQ(option(IPPROTO_TCP, TCP_KEEPIDLE), NET_KEEPALIVE_IDLE_S);
+        EXPECT_EQ(option(IPPROTO_TCP, TCP_KEEPINTVL), NET_KEEPALIVE_INTERVAL_S);
+        EXPECT_EQ(option(IPPROTO_TCP, TCP_KEEPCNT), NET_KEEPALIVE_PROBES);
+        EXPECT_EQ(option(IPPROTO_TCP, TCP_USER_TIMEOUT), 25000);
+    }
 }
 
 TEST(NetClient, TextsThatAreNoAddressFailToConnect) {

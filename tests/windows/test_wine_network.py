@@ -1,6 +1,6 @@
 """The Windows build under Wine and the Linux build play one game over loopback, each way
 round: moves made by clicks on one side are applied on the other, "Restart Game" on one side
-resets both, and closing one side brings the other back to its main menu.
+resets both, and closing one side tells the other that the connection is lost.
 
 Every instance binds the game's port as it starts, and only one can listen on it. The Linux
 build asks for address reuse; the Windows build does not (on Windows the option would let a
@@ -11,7 +11,7 @@ bind also where the second bind fails, and the one that joins needs no port of i
 import os
 
 from quorvel_e2e import assert_menu, entry_point, running_menu, start_game
-from test_network import back_at_the_main_menu, host, join, play_two_moves, restart
+from test_network import host, join, play_two_moves, restart, told_the_connection_is_lost
 from wine import start_windows
 
 
@@ -39,7 +39,7 @@ def test_windows_hosts_and_linux_joins(program, exe, servers, started):
     windows, linux = play(program, exe, servers, started, windows_hosts=True)
     mark = windows.mark()
     linux.stop()
-    back_at_the_main_menu(windows, mark)
+    told_the_connection_is_lost(windows, mark)
 
 
 def test_linux_hosts_and_windows_joins(program, exe, servers, started):
@@ -53,4 +53,4 @@ def test_linux_hosts_and_windows_joins(program, exe, servers, started):
     windows.eventually(lambda s: assert_menu(s, "You really want to quit??", ["No", "Yes"]))
     windows.click(*entry_point(1, 2))
     assert windows.wait_exit(30) == 0
-    back_at_the_main_menu(linux, mark)
+    told_the_connection_is_lost(linux, mark)

@@ -1,0 +1,230 @@
+"""A fault-injecting TCP relay between a hosting and a joining instance, for the network
+tests: it splits, glues, delays and stalls what passes, resets the connection, or lets the
+line go dead without closing it, as real networks do.
+
+Both instances use the game's one port, and the host listens on it on every address, so the
+relay cannot listen beside it on this machine. It lives in a network namespace of its own,
+joined to this one by a virtual cable (a veth pair):
+
+    joiner --> 10.231.0.2:7355 (the relay, in its namespace) --> 10.231.0.1:7355 (the host)
+
+The joiner types RELAY_ADDRESS instead of 127.0.0.1. Taking the cable's end down makes both
+connections go silent at once, without a FIN or a reset, like a pulled cable. Needs root (the
+test command runs as root, which the setup needs anyway)."""
+import asyncio
+import ctypes
+import os
+import random
+import socket
+import struct
+import subprocess
+import threading
+import time
+
+NAMESPACE = "quorvel-relay"
+HOST_SIDE, RELAY_SIDE = "qvrelay0", "qvrelay1"
+HOST_ADDRESS, RELAY_ADDRESS = "10.231.0.1", "10.231.0.2"
+PORT = 7355
+CLONE_NEWNET = 0x40000000
+
+# The two directions of the game: the host's texts travel to the joiner and back.
+TO_JOINER, TO_HOST = "to joiner", "to host"
+
+
+def _ip(*args, check=True):
+    return subprocess.run(["ip"] + list(args), capture_output=True, text=True, check=check)
+
+
+def make_namespace():
+    """The relay's namespace and the cable to it, made anew (an earlier run may have left
+    them)."""
+    remove_namespace()
+    _ip("netns", "add", NAMESPACE)
+    _ip("link", "add", HOST_SIDE, "type", "veth", "peer", "name", RELAY_SIDE)
+    _ip("link", "set", RELAY_SIDE, "netns", NAMESPACE)
+    _ip("addr", "add", HOST_ADDRESS + "/30", "dev", HOST_SIDE)
+    _ip("link", "set", HOST_SIDE, "up")
+    _ip("-n", NAMESPACE, "addr", "add", RELAY_ADDRESS + "/30", "dev", RELAY_SIDE)
+    _ip("-n", NAMESPACE, "link", "set", RELAY_SIDE, "up")
+    _ip("-n", NAMESPACE, "link", "set", "lo", "up")
+
+
+def remove_namespace():
+    _ip("link", "del", HOST_SIDE, check=False)
+    _ip("netns", "del", NAMESPACE, check=False)
+
+
+def namespace_problem():
+    """Why this machine cannot host the relay's namespace, or None."""
+    try:
+        make_namespace()
+    except (OSError, subprocess.CalledProcessError) as e:
+        return "no network namespace for the relay: %s" % (getattr(e, "stderr", "") or e)
+    finally:
+        remove_namespace()
+    return None
+
+
+class Fault:
+    """What happens to the bytes of one direction. Each chunk the relay reads is one text
+    of the game as its sender wrote it (one send each, read on an idle connection)."""
+
+    def __init__(self, split=None, glue=1, delay=None, hold=False):
+        self.split = split  # pause between single bytes, in seconds
+        self.glue = glue  # this many chunks go out together, in one write
+        self.delay = delay  # (least, most) seconds each chunk waits
+        self.hold = hold  # keep everything until release()
+
+
+class Relay:
+    """The relay, running in a thread of this process whose sockets live in the relay's
+    namespace. Set `fault(direction, Fault(...))` at any time; it applies to chunks read
+    from then on."""
+
+    def __init__(self):
+        make_namespace()
+        self.faults = {TO_JOINER: Fault(), TO_HOST: Fault()}
+        self.chunks = {TO_JOINER: [], TO_HOST: []}  # what passed, as it was read
+        self.connections = 0
+        self._writers = []
+        self._ready = threading.Event()
+        self._failure = None
+        self._thread = threading.Thread(target=self._run, daemon=True)
+        self._thread.start()
+        if not self._ready.wait(10):
+            raise RuntimeError("the relay did not start")
+        if self._failure:
+            raise self._failure
+
+    # Control, from the test's thread
+
+    def fault(self, direction, fault):
+        if fault.hold:
+            self.loop.call_soon_threadsafe(self._held[direction].clear)
+        self.faults[direction] = fault
+
+    def release(self, direction):
+        """Lets held bytes of a direction go, all at once."""
+        self.faults[direction] = Fault()
+        self.loop.call_soon_threadsafe(self._held[direction].set)
+
+    def reset(self):
+        """Ends both connections with a reset."""
+        done = threading.Event()
+
+        def abort():
+            for w in self._writers:
+                sock = w.get_extra_info("socket")
+                if sock is not None:
+                    sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+                w.transport.abort()
+            self._writers.clear()
+            done.set()
+        self.loop.call_soon_threadsafe(abort)
+        done.wait(5)
+
+    def cut_the_cable(self):
+        """The line goes dead: nothing passes any more either way, and nobody is told."""
+        _ip("link", "set", HOST_SIDE, "down")
+
+    def wait_for_chunks(self, direction, count, timeout=60):
+        deadline = time.time() + timeout
+        while len(self.chunks[direction]) < count:
+            assert time.time() < deadline, "only %r passed %s" % (self.chunks[direction],
+                                                                   direction)
+            time.sleep(0.05)
+
+    def stop(self):
+        if self.loop.is_running():
+            self.reset()
+            self.loop.call_soon_threadsafe(self.loop.stop)
+        self._thread.join(10)
+        remove_namespace()
+
+    # The relay itself, in its thread
+
+    def _run(self):
+        try:
+            fd = os.open("/var/run/netns/" + NAMESPACE, os.O_RDONLY)
+            libc = ctypes.CDLL(None, use_errno=True)
+            # The namespace of a thread: every socket this thread makes is the relay's.
+            if libc.setns(fd, CLONE_NEWNET) != 0:
+                raise OSError(ctypes.get_errno(), "setns failed")
+            os.close(fd)
+            self.loop = asyncio.new_event_loop()
+            asyncio.set_event_loop(self.loop)
+            self._held = {d: asyncio.Event() for d in (TO_JOINER, TO_HOST)}
+            self._server = self.loop.run_until_complete(
+                asyncio.start_server(self._joined, RELAY_ADDRESS, PORT, reuse_address=True))
+        except Exception as e:  # handed to the constructor
+            self._failure = e
+            self._ready.set()
+            return
+        self._ready.set()
+        self.loop.run_forever()
+
+    async def _joined(self, joiner_in, joiner_out):
+        try:
+            host_in, host_out = await asyncio.open_connection(HOST_ADDRESS, PORT)
+        except OSError:
+            joiner_out.transport.abort()
+            return
+        self.connections += 1
+        for w in (joiner_out, host_out):
+            w.get_extra_info("socket").setsockopt(socket.IPPROTO_TCP, socket.TCP_NODELAY, 1)
+        self._writers += [joiner_out, host_out]
+        await asyncio.gather(self._pass(joiner_in, host_out, TO_HOST),
+                             self._pass(host_in, joiner_out, TO_JOINER),
+                             return_exceptions=True)
+
+    async def _pass(self, reader, writer, direction):
+        """Reads chunks and hands each to the sending side with its fault, in order."""
+        queue = asyncio.Queue()
+        sender = asyncio.ensure_future(self._send(queue, writer, direction))
+        try:
+            while True:
+                chunk = await reader.read(4096)
+                if not chunk:
+                    break
+                self.chunks[direction].append(chunk)
+                queue.put_nowait((chunk, self.faults[direction]))
+        finally:
+            queue.put_nowait((None, None))
+            await sender
+            writer.close()
+
+    async def _send(self, queue, writer, direction):
+        while True:
+            chunk, fault = await queue.get()
+            if chunk is None:
+                return
+            ended = False
+            if fault.hold:
+                await self._held[direction].wait()
+                # What arrived meanwhile goes out with it.
+                while not queue.empty():
+                    more, _ = queue.get_nowait()
+                    if more is None:
+                        ended = True
+                        break
+                    chunk += more
+            if fault.delay:
+                await asyncio.sleep(random.uniform(*fault.delay))
+            for _ in range(fault.glue - 1):
+                more, _ = await queue.get()
+                if more is None:
+                    ended = True
+                    break
+                chunk += more
+            # Glued chunks go out in one write, so in one segment.
+            if fault.split:
+                for i in range(len(chunk)):
+                    writer.write(chunk[i:i + 1])
+                    await writer.drain()
+                    if i + 1 < len(chunk):
+                        await asyncio.sleep(fault.split)
+            else:
+                writer.write(chunk)
+                await writer.drain()
+            if ended:
+                return
