@@ -13,6 +13,10 @@
 #include <utility>
 #include <vector>
 
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include "NetClient.h"
 #include "game_view.h"
 #include "timing.h"
 
@@ -21,6 +25,13 @@ using testsupport::Point;
 using Squares = std::vector<std::pair<int, int>>;
 
 namespace {
+
+// The board as key O prints it.
+std::string printed() {
+    testing::internal::CaptureStdout();
+    globalFeld->printfield();
+    return testing::internal::GetCapturedStdout();
+}
 
 // The square a quad's selection name stands for.
 std::pair<int, int> squareOfName(GLint name) {
@@ -529,6 +540,33 @@ TEST_F(GameView, TheComputersMoveIsShownAsTwoGreenSquaresUntilKeyIPlaysIt) {
                        std::to_string(m[2]) + ";" + std::to_string(m[3])),
               std::string::npos);
     EXPECT_TRUE(view->enable_local_input);
+
+    // Played once: returning to the game from the menu, or key i, replays nothing, and the
+    // proposal of an earlier position is never played in a later one.
+    const std::string board = printed();
+    testing::internal::CaptureStdout();
+    view->go();
+    view->keyboard('i', 0, 0);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(printed(), board);
+    dropQueuedTexts();
+}
+
+TEST_F(GameView, AProposalIsPlayedOnlyInThePositionItWasFoundFor) {
+    view->config_Player1 = view->config_Player2 = LOCAL;
+    view->madeMove();
+    view->keyboard('k', 0, 0);
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 100000 && view->myKI != nullptr; ++i) view->update();
+    testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(view->bitfield_valid);
+    board->aufstellen();
+    view->newGame();  // "Restart Game"
+    const std::string opening = printed();
+    testing::internal::CaptureStdout();
+    view->go();
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
+    EXPECT_EQ(printed(), opening);
     dropQueuedTexts();
 }
 
@@ -626,4 +664,46 @@ TEST_F(GameView, ARestartPutsAGlidingPieceOnItsSquare) {
     EXPECT_EQ(board->getMeineFiguren()[0][SPRINGER1].fposX, 4);
     EXPECT_EQ(playerTurn, 0);
     EXPECT_EQ(whiteTime, 0);
+}
+
+// A move the peer sends after a king has fallen is not applied, and the line says why.
+TEST_F(GameView, AMoveReceivedAfterTheGameIsOverIsRefusedAsSuch) {
+    int listener = socket(AF_INET, SOCK_STREAM, 0);
+    const int on = 1;
+    setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(NET_PORT);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(bind(listener, (sockaddr*)&a, sizeof a), 0);
+    ASSERT_EQ(listen(listener, 1), 0);
+    char address[] = "127.0.0.1";
+    client->connect_server(address);
+    ASSERT_TRUE(client->is_connected());
+    const int peer = accept(listener, nullptr, nullptr);
+    ASSERT_NE(peer, -1);
+    view->config_Player1 = REMOTE;
+    view->config_Player2 = LOCAL;
+    playerTurn = -2;
+    const std::string board = printed();
+
+    ASSERT_EQ(send(peer, "5;2-6;2", 7, 0), 7);
+    testing::internal::CaptureStdout();
+    std::string out;
+    for (int i = 0; i < 500 && out.find("move not applied") == std::string::npos; ++i) {
+        view->update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        out += testing::internal::GetCapturedStdout();
+        testing::internal::CaptureStdout();
+    }
+    out += testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("receiving [5;2-6;2] (7)\nmove not applied: the game is over\n"),
+              std::string::npos)
+        << out;
+    EXPECT_EQ(printed(), board);
+    client->disconnect();
+    close(peer);
+    close(listener);
+    view->config_Player1 = view->config_Player2 = NOTPLAYING;
+    dropQueuedTexts();
 }

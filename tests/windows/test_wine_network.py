@@ -10,8 +10,12 @@ goes to the first that listens. The host is started first all the same: that ord
 bind also where the second bind fails, and the one that joins needs no port of its own."""
 import os
 
+import pytest
+
 from quorvel_e2e import assert_menu, entry_point, running_menu, start_game
-from test_network import host, join, play_two_moves, restart, told_the_connection_is_lost
+from relay import RELAY_ADDRESS, TO_HOST, TO_JOINER, Fault, Relay, namespace_problem
+from test_network import host, join, play_two_moves, restart, told_the_connection_is_lost, \
+    turn_line
 from wine import start_windows
 
 
@@ -54,3 +58,35 @@ def test_linux_hosts_and_windows_joins(program, exe, servers, started):
     windows.click(*entry_point(1, 2))
     assert windows.wait_exit(30) == 0
     told_the_connection_is_lost(linux, mark)
+
+
+def test_through_a_relay_that_splits_every_move_into_bytes(program, exe, servers, started):
+    """The Windows build reads a move that arrives a byte at a time as the Linux build does,
+    and the Linux build the Windows build's."""
+    problem = namespace_problem()
+    if problem:
+        pytest.skip(problem)
+    relay = Relay()
+    try:
+        started.append(start_windows(exe, servers[0]))
+        started.append(start_game(program, servers[1], os.path.dirname(program)))
+        windows, linux = started
+        host(windows)
+        join(linux, RELAY_ADDRESS)
+        for g in started:
+            g.eventually(turn_line("white"))
+        relay.fault(TO_JOINER, Fault(split=0.2))
+        relay.fault(TO_HOST, Fault(split=0.2))
+        mark = linux.mark()
+        windows.move_by_clicks((5, 2), (6, 2))
+        linux.wait_for(r"White: 2 5 - 2 6\n", since=mark, timeout=60)
+        assert linux.since(mark).count("receiving [") == 7
+        mark = windows.mark()
+        linux.move_by_clicks((13, 2), (14, 2))
+        windows.wait_for(r"Black: 2 13 - 2 14\n", since=mark, timeout=60)
+        assert windows.since(mark).count("receiving [") == 9
+        assert windows.board() == linux.board()
+        for g in started:
+            g.eventually(turn_line("white"))
+    finally:
+        relay.stop()
