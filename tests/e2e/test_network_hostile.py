@@ -179,3 +179,27 @@ def test_a_network_game_starts_from_the_opening_and_sends_nothing_older(game):
         game.wait_for(r"Black: 2 13 - 2 14\n", since=mark)
     finally:
         peer.close()
+
+
+def test_joining_from_a_running_game_starts_from_the_opening_too(game):
+    game.click(*entry_point(1, 7))  # Multiplayer Local
+    game.move_by_clicks((5, 2), (6, 2))
+    game.move_by_clicks((13, 2), (14, 2))
+    assert game.board() != START
+    peer = Peer().listen()
+    try:
+        game.key("Escape")
+        game.click(*entry_point(7, 10))  # Multiplayer Client, in the running menu
+        game.type("127.0.0.1")
+        game.key("Return")
+        peer.accept()
+        game.camera_at_new_game()
+        assert game.board() == START
+        assert peer.received(timeout=1.5) == b""
+        mark = game.mark()
+        peer.send(b"5;2-6;2")  # the peer's White pawn: the joiner's board agrees
+        game.wait_for(r"White: 2 5 - 2 6\n", since=mark)
+        game.move_by_clicks((13, 2), (14, 2))
+        assert peer.received(timeout=1.5) == b"13;2-14;2"
+    finally:
+        peer.close()
