@@ -56,6 +56,11 @@ def same_boards_and_both_draw(white, black, whose):
     return board
 
 
+def both_lose_the_connection(white, black, marks, timeout=30):
+    for g, mark in zip((white, black), marks):
+        g.wait_for(r"disconnected\.\.\.\n", since=mark, timeout=timeout)
+
+
 def refused(address="127.0.0.1"):
     try:
         socket.create_connection((address, 7355), timeout=3).close()
@@ -138,8 +143,7 @@ def test_after_a_reset_both_are_told_and_the_host_hosts_again_at_once(pair, rela
     white_moves(white, black, (5, 2), (6, 2))
     marks = white.mark(), black.mark()
     relay.reset()
-    for g, mark in zip((white, black), marks):
-        g.wait_for(r"disconnected\.\.\.\n", since=mark)
+    both_lose_the_connection(white, black, marks)
     white.eventually(lambda s: assert_menu(s, NETWORK_ERROR, []))
     assert refused(), "a joiner got in while the host shows the error"
     for g, mark in zip((white, black), marks):
@@ -166,8 +170,7 @@ def test_a_silent_line_is_noticed_on_both_sides(pair, relay):
     relay.cut_the_cable()
     cut = time.time()
     # Nothing closes: only the probes the system sends on a silent connection find out.
-    for g, mark in zip((white, black), marks):
-        g.wait_for(r"disconnected\.\.\.\n", since=mark, timeout=90)
+    both_lose_the_connection(white, black, marks, timeout=90)
     print("noticed after %.0f s" % (time.time() - cut))
     for g, mark in zip((white, black), marks):
         told_the_connection_is_lost(g, mark)
