@@ -2,14 +2,15 @@
 every run (and those the build installs), every size the desktops ask for, the .ico holding
 the same pictures, and in each picture what makes it the game's: a ring of light and dark
 squares with the green marks, on a transparent background, filling the square; at 16 pixels
-the ring's hole shows through."""
+the ring's hole shows through. The installer's two pictures have the sizes its pages take."""
 import os
 import subprocess
 
 import pytest
 
 SIZES = [16, 32, 48, 64, 128, 256]
-NAMES = ["quorvel-%d.png" % s for s in SIZES] + ["quorvel.ico"]
+NAMES = ["quorvel-%d.png" % s for s in SIZES] + ["quorvel.ico", "installer-welcome.bmp",
+                                                 "installer-header.bmp"]
 
 
 def render(tool, out):
@@ -68,3 +69,15 @@ def test_a_ring_of_squares_with_green_marks_filling_the_square(rendered, size):
     if size == 16:
         centre = px[(size // 2) * size + size // 2]
         assert centre[3] < 64, "the ring's hole is filled"
+
+
+@pytest.mark.parametrize("name, size", [("installer-welcome.bmp", (164, 314)),
+                                        ("installer-header.bmp", (150, 57))])
+def test_installer_pictures_have_the_sizes_of_their_places(rendered, name, size):
+    folder, _, _ = rendered
+    found = subprocess.run(["identify", "-format", "%w %h", str(folder / name)],
+                           capture_output=True, text=True, check=True).stdout
+    assert tuple(int(n) for n in found.split()) == size
+    # The ring is on it, with its marks.
+    px = rgba(folder / name)
+    assert any(p[1] > p[0] + 60 and p[1] > p[2] + 60 for p in px), "no green marks"

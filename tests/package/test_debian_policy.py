@@ -86,6 +86,8 @@ def test_copyright_is_machine_readable_and_names_the_licences(tree):
         "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
     assert header["Upstream-Name"] == "Quorvel"
     files = {p["Files"]: p for p in rest if "Files" in p}
+    for name, p in files.items():
+        assert p.get("Copyright") and p.get("License"), name
     licences = {p["License"].split("\n")[0]: p["License"] for p in rest if "Files" not in p}
 
     assert files["*"]["License"] == "GPL-3+"
@@ -96,7 +98,8 @@ def test_copyright_is_machine_readable_and_names_the_licences(tree):
     font = files["data/ascii-glow.tga"]
     assert font["License"] == "bitstream-vera"
     assert "Bitstream" in font["Copyright"] and "DejaVu" in font["Comment"]
-    assert "Bitstream Vera" in licences["bitstream-vera"]
+    vera = " ".join(licences["bitstream-vera"].split())
+    assert 'words "Bitstream" or the word "Vera"' in vera and "FONT SOFTWARE" in vera
     # Every licence a Files paragraph names is given in full.
     assert {p["License"] for p in files.values()} <= set(licences)
 

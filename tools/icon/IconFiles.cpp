@@ -107,6 +107,33 @@ std::vector<uint8_t> encodeIco(const std::vector<Picture>& pictures) {
     return out;
 }
 
+std::vector<uint8_t> encodeBmp(int width, int height, const std::vector<uint8_t>& rgb) {
+    const int row = (width * 3 + 3) / 4 * 4;  // rows padded to four bytes
+    const uint32_t pixels = uint32_t(row * height);
+    std::vector<uint8_t> out;
+    out.push_back('B');
+    out.push_back('M');
+    put32(out, 14 + 40 + pixels);
+    put32(out, 0);
+    put32(out, 14 + 40);  // where the pixels start
+    put32(out, 40);
+    put32(out, uint32_t(width));
+    put32(out, uint32_t(height));  // positive: rows from the bottom
+    put16(out, 1);
+    put16(out, 24);
+    put32(out, 0);
+    put32(out, pixels);
+    for (int i = 0; i < 4; ++i) put32(out, 0);
+    for (int y = height - 1; y >= 0; --y) {
+        for (int x = 0; x < width; ++x) {
+            const uint8_t* c = &rgb[(size_t(y) * width + x) * 3];
+            out.insert(out.end(), {c[2], c[1], c[0]});
+        }
+        out.insert(out.end(), size_t(row - width * 3), 0);
+    }
+    return out;
+}
+
 bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) return false;

@@ -1,4 +1,5 @@
-// The icon's files: PNG pictures and a Windows .ico holding several sizes.
+// The icon's files: PNG pictures, a Windows .ico holding several sizes, and the plain
+// bitmaps the Windows installer shows.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +21,10 @@ std::vector<uint8_t> encodePng(const Picture& picture);
 // transparency mask, which every version of Windows reads; 256 pixels as PNG, which keeps
 // the file small and which Windows reads from Vista on.
 std::vector<uint8_t> encodeIco(const std::vector<Picture>& pictures);
+
+// An RGB picture (rows from the top, 3 bytes a pixel) as a 24-bit Windows bitmap file's
+// bytes.
+std::vector<uint8_t> encodeBmp(int width, int height, const std::vector<uint8_t>& rgb);
 
 bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 

@@ -48,7 +48,8 @@ Vec3 shade(const Fragment& f, const Surface& s, const Camera& camera) {
 
 }  // namespace
 
-std::vector<uint8_t> renderIcon(const IconScene& scene, const View& view, int size, int samples) {
+std::vector<uint8_t> renderPicture(const IconScene& scene, const View& view, int width, int height,
+                                   int samples) {
     const Camera camera(view);
     float x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
     for (const Triangle& t : scene.triangles) {
@@ -60,11 +61,13 @@ std::vector<uint8_t> renderIcon(const IconScene& scene, const View& view, int si
             y1 = std::max(y1, q.y);
         }
     }
-    const int side = size * samples;
-    const float scale = (size - 2 * view.margin) * samples / std::max(x1 - x0, y1 - y0);
+    const int w = width * samples, h = height * samples;
+    const float scale =
+        std::min((width - 2 * view.margin) / (x1 - x0), (height - 2 * view.margin) / (y1 - y0)) *
+        samples;
     const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
 
-    Raster raster(side, side);
+    Raster raster(w, h);
     const Shader shader = [&camera](const Fragment& f, const void* surface) {
         return shade(f, *static_cast<const Surface*>(surface), camera);
     };
@@ -72,8 +75,8 @@ std::vector<uint8_t> renderIcon(const IconScene& scene, const View& view, int si
         RasterVertex v[3];
         for (int c = 0; c < 3; ++c) {
             const Vec3 q = camera.project(t.position[c]);
-            v[c].sx = (q.x - cx) * scale + side / 2.0f;
-            v[c].sy = (cy - q.y) * scale + side / 2.0f;
+            v[c].sx = (q.x - cx) * scale + w / 2.0f;
+            v[c].sy = (cy - q.y) * scale + h / 2.0f;
             v[c].depth = q.z;
             v[c].position = t.position[c];
             v[c].normal = t.normal[c];
@@ -85,24 +88,25 @@ std::vector<uint8_t> renderIcon(const IconScene& scene, const View& view, int si
     return raster.resolve(samples);
 }
 
-void addShadow(std::vector<uint8_t>& rgba, int size) {
+void addShadow(std::vector<uint8_t>& rgba, int width, int height) {
     // The shadow's spread and drop grow with the icon; its strength is that of a lamp
     // above, not of a frame.
+    const int size = std::min(width, height);
     const int radius = std::max(1, size / 48), drop = std::max(0, size / 64);
     const float strength = 0.5f;
-    std::vector<float> shadow(size_t(size) * size, 0.0f);
+    std::vector<float> shadow(size_t(width) * height, 0.0f);
     const float n = float((2 * radius + 1) * (2 * radius + 1));
-    for (int y = 0; y < size; ++y) {
-        for (int x = 0; x < size; ++x) {
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
             float sum = 0;
             for (int dy = -radius; dy <= radius; ++dy) {
                 for (int dx = -radius; dx <= radius; ++dx) {
                     const int sx = x + dx, sy = y + dy - drop;
-                    if (sx >= 0 && sy >= 0 && sx < size && sy < size)
-                        sum += rgba[(size_t(sy) * size + sx) * 4 + 3] / 255.0f;
+                    if (sx >= 0 && sy >= 0 && sx < width && sy < height)
+                        sum += rgba[(size_t(sy) * width + sx) * 4 + 3] / 255.0f;
                 }
             }
-            shadow[size_t(y) * size + x] = strength * sum / n;
+            shadow[size_t(y) * width + x] = strength * sum / n;
         }
     }
     // The picture over its shadow (black): colours keep their weight, alpha adds up.
