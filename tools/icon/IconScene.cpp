@@ -3,7 +3,6 @@
 
 #include <cmath>
 #include <cstdio>
-#include <cstring>
 
 #include "mlkLoad.h"
 #include "tgaload.h"
@@ -13,7 +12,8 @@ namespace icon {
 namespace {
 
 const int COLUMNS = 16, ROWS = 8;
-// The game's square colours, light and dark.
+// The game's square colours: light, dark, and the light squares' green when marked (a dark
+// square keeps its red and blue and turns full green).
 const float LIGHT = 1.0f, DARK = 70.0f / 255, LIT = 160.0f / 255;
 // Rows are turned around the tube so that row 0 faces straight up: a row of squares lies on
 // top of the ring, where the pieces stand upright, instead of an edge between two rows.
