@@ -69,7 +69,10 @@ if(WIN32)
     # directory is the output path at its making), where it finds data/.
     set(CPACK_NSIS_CREATE_ICONS_EXTRA
         "SetOutPath '$INSTDIR'\nCreateShortCut '$SMPROGRAMS\\\\$STARTMENU_FOLDER\\\\Quorvel.lnk' '$INSTDIR\\\\quorvel.exe'")
-    set(CPACK_NSIS_DELETE_ICONS_EXTRA "Delete '$SMPROGRAMS\\\\$MUI_TEMP\\\\Quorvel.lnk'")
+    # The uninstaller removes the vendor's registry key below which the install folder was
+    # recorded, once empty (the stock uninstaller removes only the key inside it).
+    set(CPACK_NSIS_DELETE_ICONS_EXTRA
+        "Delete '$SMPROGRAMS\\\\$MUI_TEMP\\\\Quorvel.lnk'\nDeleteRegKey /ifempty SHCTX 'Software\\\\${CPACK_PACKAGE_VENDOR}'")
 else()
     install(TARGETS quorvel RUNTIME DESTINATION lib/games/quorvel)
     # Stripped as Debian strips its programs: also without the compiler's notes.

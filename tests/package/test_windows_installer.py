@@ -2,7 +2,7 @@
 as the zip, registers its uninstaller in Windows' list of installed programs, and adds a
 Start-menu shortcut whose target, started in the shortcut's working directory (the install
 folder), shows the main menu; the silent uninstall removes every file it installed, the
-shortcut and the registration."""
+shortcut and every registry key it wrote."""
 import glob
 import os
 import shutil
@@ -75,6 +75,16 @@ def shortcuts(prefix):
     return found
 
 
+def registry_keys(prefix):
+    """The keys of the prefix's registry (as Wine keeps it on disk) whose path names Quorvel."""
+    keys = set()
+    for hive in ("system.reg", "user.reg"):
+        with open(os.path.join(prefix, hive), encoding="utf-8", errors="replace") as f:
+            keys |= {line.split("]")[0] + "]" for line in f
+                     if line.startswith("[") and "quorvel" in line.lower()}
+    return keys
+
+
 def files_under(folder):
     return {os.path.relpath(os.path.join(d, f), folder).replace(os.sep, "/")
             for d, _, names in os.walk(folder) for f in names}
@@ -99,6 +109,7 @@ def test_installs_starts_from_its_shortcut_and_uninstalls_cleanly(package, xserv
             uninstall(xserver, folder)
         shutil.rmtree(folder, ignore_errors=True)
     assert not shortcuts(xserver.prefix) and registry(xserver, UNINSTALL_KEY) is None
+    keys_before = registry_keys(xserver.prefix)
 
     done = xserver.run("wine", setup, "/S", check=False)
     assert done.returncode == 0, done.stderr
@@ -132,3 +143,6 @@ def test_installs_starts_from_its_shortcut_and_uninstalls_cleanly(package, xserv
     assert not os.path.exists(folder), sorted(files_under(folder))
     assert not shortcuts(xserver.prefix)
     assert registry(xserver, UNINSTALL_KEY) is None
+    # Wine has written its registry out once the uninstaller was done: no key of ours stays.
+    assert registry_keys(xserver.prefix) <= keys_before, \
+        sorted(registry_keys(xserver.prefix) - keys_before)
