@@ -41,9 +41,9 @@ Vec3 shade(const Fragment& f, const Surface& s, const Camera& camera) {
     const Vec3 base = s.texture != nullptr ? s.texture->sample(f.u, f.v) * s.tint : s.tint;
     const float diffuse = std::max(0.0f, dot(n, LIGHT));
     const float highlight = std::max(0.0f, dot(n, normalize(LIGHT + toEye)));
-    const float spec = s.specular * std::pow(highlight, s.shininess);
+    const float shine = s.specular * std::pow(highlight, s.shininess);
     const Vec3 lit = base * (AMBIENT + DIFFUSE * diffuse);
-    return {lit.x + spec, lit.y + spec, lit.z + spec};
+    return {lit.x + shine, lit.y + shine, lit.z + shine};
 }
 
 }  // namespace
