@@ -1,27 +1,122 @@
-# The release packages, made with CPack (scripts/package): from the Windows build a zip of
-# quorvel.exe and its data/ folder; from the Linux build a Debian package with the program,
-# its data, a desktop entry and the launcher `quorvel`, which starts it from its data folder.
+# The release packages, made with CPack (scripts/package).
+# From the Windows build: a zip and an installer of quorvel.exe, its data/ folder, README.txt,
+# LICENSE.txt and the third-party notices in licenses/.
+# From the Linux build: a Debian package laid out as Debian's policy asks of games: the
+# launcher /usr/games/quorvel, which starts the program (kept out of the PATH in
+# /usr/lib/games/quorvel) from its data folder /usr/share/games/quorvel; the menu entry, the
+# icon, the software centres' metadata, the manual page, the copyright file and the changelog.
 set(CPACK_PACKAGE_NAME quorvel)
-set(CPACK_PACKAGE_VENDOR "Quorvel")
+set(CPACK_PACKAGE_VENDOR "Quorvel developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "3D chess on a torus")
-set(QUORVEL_PACKAGE_CONTACT "Quorvel developers <quorvel@example.org>" CACHE STRING
-    "Maintainer named in the Debian package")
-set(CPACK_PACKAGE_CONTACT ${QUORVEL_PACKAGE_CONTACT})
+set(CPACK_PACKAGE_CONTACT "Quorvel developers <developers@quorvel.org>")
 set(CPACK_STRIP_FILES ON)
+# Directories the install step makes get these modes whatever the builder's umask.
+set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
+    OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+set(QUORVEL_APP_ID org.quorvel.quorvel)
+set(PACKAGING_SOURCE ${CMAKE_CURRENT_LIST_DIR})
+set(PACKAGING_BINARY ${CMAKE_BINARY_DIR}/packaging)
 
 if(WIN32)
     install(TARGETS quorvel RUNTIME DESTINATION .)
     # No music component in this build, so no music.
     install(DIRECTORY ${QUORVEL_DATA_DIR}/ DESTINATION data
             PATTERN .stamp EXCLUDE PATTERN audio EXCLUDE)
-    set(CPACK_GENERATOR ZIP)
+    # Text files with Windows line ends, which every Windows editor shows as lines.
+    function(windows_text source target)
+        file(READ ${source} text)
+        string(REPLACE "\r\n" "\n" text "${text}")
+        string(REPLACE "\n" "\r\n" text "${text}")
+        file(WRITE ${target} "${text}")
+        set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${source})
+    endfunction()
+    configure_file(${PACKAGING_SOURCE}/windows/README.txt.in ${PACKAGING_BINARY}/README.txt
+                   @ONLY NEWLINE_STYLE CRLF)
+    windows_text(${CMAKE_SOURCE_DIR}/LICENSE ${PACKAGING_BINARY}/LICENSE.txt)
+    install(FILES ${PACKAGING_BINARY}/README.txt ${PACKAGING_BINARY}/LICENSE.txt DESTINATION .)
+    foreach(notice DejaVu-fonts freeglut mingw-w64-runtime)
+        windows_text(${PACKAGING_SOURCE}/notices/${notice}.txt
+                     ${PACKAGING_BINARY}/licenses/${notice}.txt)
+        install(FILES ${PACKAGING_BINARY}/licenses/${notice}.txt DESTINATION licenses)
+    endforeach()
+
+    set(CPACK_GENERATOR ZIP NSIS)
     set(CPACK_PACKAGE_FILE_NAME quorvel-${PROJECT_VERSION}-windows-x64)
+    # The installer's own name ends in -setup (see windows/cpack-options.cmake).
+    configure_file(${PACKAGING_SOURCE}/windows/cpack-options.cmake.in
+                   ${PACKAGING_BINARY}/cpack-options.cmake @ONLY)
+    set(CPACK_PROJECT_CONFIG_FILE ${PACKAGING_BINARY}/cpack-options.cmake)
+
+    # The installer: a 64-bit one (Debian's nsis has the stubs), so that it runs where
+    # only 64-bit programs run and installs into the 64-bit Program Files.
+    set(CPACK_NSIS_EXECUTABLE ${PACKAGING_SOURCE}/windows/makensis-amd64)
+    set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
+    set(CPACK_NSIS_PACKAGE_NAME "Quorvel")
+    set(CPACK_NSIS_DISPLAY_NAME "Quorvel")
+    set(CPACK_PACKAGE_INSTALL_DIRECTORY "Quorvel")
+    set(CPACK_PACKAGE_INSTALL_REGISTRY_KEY "Quorvel")
+    set(CPACK_NSIS_INSTALL_ROOT "$PROGRAMFILES64")
+    set(CPACK_NSIS_MUI_ICON ${QUORVEL_ICON_DIR}/quorvel.ico)
+    set(CPACK_NSIS_MUI_UNIICON ${QUORVEL_ICON_DIR}/quorvel.ico)
+    # Its pages show the game's own pictures, rendered with the icon.
+    set(CPACK_NSIS_MUI_WELCOMEFINISHPAGE_BITMAP ${QUORVEL_ICON_DIR}/installer-welcome.bmp)
+    set(CPACK_NSIS_MUI_UNWELCOMEFINISHPAGE_BITMAP ${QUORVEL_ICON_DIR}/installer-welcome.bmp)
+    set(CPACK_NSIS_MUI_HEADERIMAGE ${QUORVEL_ICON_DIR}/installer-header.bmp)
+    set(CPACK_NSIS_INSTALLED_ICON_NAME quorvel.exe)
+    set(CPACK_NSIS_CONTACT ${CPACK_PACKAGE_CONTACT})
+    set(CPACK_RESOURCE_FILE_LICENSE ${PACKAGING_BINARY}/LICENSE.txt)
+    # The Start-menu shortcut starts the game in its install folder (a shortcut's working
+    # directory is the output path at its making), where it finds data/.
+    set(CPACK_NSIS_CREATE_ICONS_EXTRA
+        "SetOutPath '$INSTDIR'\nCreateShortCut '$SMPROGRAMS\\\\$STARTMENU_FOLDER\\\\Quorvel.lnk' '$INSTDIR\\\\quorvel.exe'")
+    # The uninstaller removes the vendor's registry key below which the install folder was
+    # recorded, once empty (the stock uninstaller removes only the key inside it).
+    set(CPACK_NSIS_DELETE_ICONS_EXTRA
+        "Delete '$SMPROGRAMS\\\\$MUI_TEMP\\\\Quorvel.lnk'\nDeleteRegKey /ifempty SHCTX 'Software\\\\${CPACK_PACKAGE_VENDOR}'")
 else()
-    install(TARGETS quorvel RUNTIME DESTINATION lib/quorvel)
-    install(DIRECTORY ${CMAKE_BINARY_DIR}/data/ DESTINATION share/quorvel/data
+    install(TARGETS quorvel RUNTIME DESTINATION lib/games/quorvel)
+    # Stripped as Debian strips its programs: also without the compiler's notes.
+    install(CODE [[
+        if(CMAKE_INSTALL_DO_STRIP)
+            execute_process(COMMAND strip --remove-section=.comment --remove-section=.note
+                "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/lib/games/quorvel/quorvel"
+                COMMAND_ERROR_IS_FATAL ANY)
+        endif()
+    ]])
+    install(DIRECTORY ${CMAKE_BINARY_DIR}/data/ DESTINATION share/games/quorvel/data
             PATTERN .stamp EXCLUDE)
-    install(PROGRAMS ${CMAKE_CURRENT_LIST_DIR}/linux/quorvel.sh DESTINATION bin RENAME quorvel)
-    install(FILES ${CMAKE_CURRENT_LIST_DIR}/linux/quorvel.desktop DESTINATION share/applications)
+    install(PROGRAMS ${PACKAGING_SOURCE}/linux/quorvel.sh DESTINATION games RENAME quorvel)
+    install(FILES ${PACKAGING_SOURCE}/linux/${QUORVEL_APP_ID}.desktop
+            DESTINATION share/applications)
+    install(FILES ${PACKAGING_SOURCE}/linux/${QUORVEL_APP_ID}.metainfo.xml
+            DESTINATION share/metainfo)
+    foreach(size 16 32 48 64 128 256)
+        install(FILES ${CMAKE_BINARY_DIR}/icons/quorvel-${size}.png
+                DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME quorvel.png)
+    endforeach()
+    install(FILES ${PACKAGING_SOURCE}/linux/copyright DESTINATION share/doc/quorvel)
+    install(FILES ${PACKAGING_SOURCE}/linux/lintian-overrides
+            DESTINATION share/lintian/overrides RENAME quorvel)
+
+    # The changelog and the manual page go in gzipped at the highest level and without
+    # the time stamp, so that the same sources give the same package.
+    set(gzipped)
+    foreach(pair "linux/changelog;changelog.gz" "../docs/quorvel.6;quorvel.6.gz")
+        list(GET pair 0 source)
+        list(GET pair 1 target)
+        add_custom_command(
+            OUTPUT ${PACKAGING_BINARY}/${target}
+            COMMAND ${CMAKE_COMMAND} -E make_directory ${PACKAGING_BINARY}
+            COMMAND sh -c "gzip -9n < \"$0\" > \"$1\"" ${PACKAGING_SOURCE}/${source}
+                    ${PACKAGING_BINARY}/${target}
+            DEPENDS ${PACKAGING_SOURCE}/${source}
+            VERBATIM)
+        list(APPEND gzipped ${PACKAGING_BINARY}/${target})
+    endforeach()
+    add_custom_target(package_docs ALL DEPENDS ${gzipped})
+    install(FILES ${PACKAGING_BINARY}/changelog.gz DESTINATION share/doc/quorvel)
+    install(FILES ${PACKAGING_BINARY}/quorvel.6.gz DESTINATION share/man/man6)
+
     set(CPACK_GENERATOR DEB)
     set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
     set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)

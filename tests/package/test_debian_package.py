@@ -1,6 +1,7 @@
 """The Debian package on this machine: it installs with its dependencies, `quorvel` (the
-command of its desktop entry) starts the game from any directory with the main menu on
-screen, and removing it leaves nothing behind. Installing needs root, as on CI."""
+command of its desktop entry, found in a user's PATH, which holds /usr/games) starts the game
+from any directory with the main menu on screen, the manual page is found by name, and
+removing it leaves nothing behind. Installing needs root, as on CI."""
 import configparser
 import os
 import shutil
@@ -13,6 +14,10 @@ from quorvel_e2e import MAIN_MENU, XServer, assert_menu, start_game
 pytestmark = pytest.mark.skipif(os.geteuid() != 0, reason="installing a package needs root")
 
 APT = dict(os.environ, DEBIAN_FRONTEND="noninteractive")
+# The PATH Debian gives a user's login shell (/etc/profile): games live in /usr/games, which
+# root's own PATH leaves out.
+USER_PATH = "/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games"
+DESKTOP = "/usr/share/applications/org.quorvel.quorvel.desktop"
 
 
 def apt_get(*args):
@@ -41,25 +46,27 @@ def test_installs_runs_from_anywhere_and_removes_cleanly(package, tmp_path):
         apt_get("purge", "quorvel")
     paths = paths_in(deb)
     there_before = {p for p in paths if os.path.lexists(p)}
-    assert "/usr/bin/quorvel" not in there_before
+    assert "/usr/games/quorvel" not in there_before
 
     apt_get("install", "--no-install-recommends", deb)
     try:
         assert installed()
-        for p in ("/usr/bin/quorvel", "/usr/lib/quorvel/quorvel",
-                  "/usr/share/quorvel/data/bauer-white.txt",
-                  "/usr/share/applications/quorvel.desktop"):
+        for p in ("/usr/games/quorvel", "/usr/lib/games/quorvel/quorvel",
+                  "/usr/share/games/quorvel/data/bauer-white.txt", DESKTOP,
+                  "/usr/share/icons/hicolor/48x48/apps/quorvel.png"):
             assert os.path.exists(p), p
 
-        desktop = "/usr/share/applications/quorvel.desktop"
-        subprocess.run(["desktop-file-validate", desktop], check=True)
+        subprocess.run(["desktop-file-validate", DESKTOP], check=True)
         entry = configparser.ConfigParser(interpolation=None)
-        entry.read(desktop)
+        entry.read(DESKTOP)
         command = entry["Desktop Entry"]["Exec"]
         assert command == "quorvel"
-        assert shutil.which(command) == "/usr/bin/quorvel"
+        assert shutil.which(command, path=USER_PATH) == "/usr/games/quorvel"
+        manual = subprocess.run(["man", "-w", "6", "quorvel"], capture_output=True, text=True)
+        assert manual.stdout.strip() == "/usr/share/man/man6/quorvel.6.gz", manual.stderr
 
         x = XServer()
+        x.env["PATH"] = USER_PATH
         try:
             game = start_game(command, x, cwd=str(tmp_path))
             try:

@@ -1,0 +1,148 @@
+"""The Windows installer under Wine: it installs silently (/S) into Program Files the same files
+as the zip, registers its uninstaller in Windows' list of installed programs, and adds a
+Start-menu shortcut whose target, started in the shortcut's working directory (the install
+folder), shows the main menu; the silent uninstall removes every file it installed, the
+shortcut and every registry key it wrote."""
+import glob
+import os
+import shutil
+import struct
+import time
+import zipfile
+
+from quorvel_e2e import MAIN_MENU, assert_menu
+from wine import start_windows
+
+INSTALL_DIR = "C:\\Program Files\\Quorvel"
+UNINSTALL_KEY = "HKLM\\Software\\Microsoft\\Windows\\CurrentVersion\\Uninstall\\Quorvel"
+
+
+def read_shell_link(data):
+    """Target path and working directory of a Windows shortcut (.lnk file): the local base
+    path of its link information and the working-directory string of its string data."""
+    assert struct.unpack_from("<I", data, 0)[0] == 0x4C, "not a shell link"
+    flags = struct.unpack_from("<I", data, 20)[0]
+    pos = 0x4C
+    if flags & 0x1:  # an item ID list comes first: skip it
+        pos += 2 + struct.unpack_from("<H", data, pos)[0]
+    target = None
+    if flags & 0x2:  # link information
+        size, _, info_flags, _, base, _, suffix = struct.unpack_from("<7I", data, pos)
+        if info_flags & 0x1:
+            def text(at):
+                return data[pos + at:data.index(b"\0", pos + at)].decode("latin-1")
+            target = text(base) + text(suffix)
+        pos += size
+    strings = {}
+    wide = bool(flags & 0x80)
+    for bit, name in ((0x4, "name"), (0x8, "relative"), (0x10, "workdir"), (0x20, "args"),
+                      (0x40, "icon")):
+        if flags & bit:
+            count = struct.unpack_from("<H", data, pos)[0]
+            width = 2 if wide else 1
+            raw = data[pos + 2:pos + 2 + width * count]
+            # Some writers count the terminating NUL in.
+            strings[name] = raw.decode("utf-16-le" if wide else "latin-1").rstrip("\0")
+            pos += 2 + width * count
+    return target, strings.get("workdir")
+
+
+def unix_path(x, windows_path):
+    return x.run("wine", "winepath", "-u", windows_path).stdout.decode().strip()
+
+
+def registry(x, key):
+    """The values of a registry key as {name: data}, or None when there is no such key."""
+    done = x.run("wine", "reg", "query", key, check=False)
+    if done.returncode != 0:
+        return None
+    values = {}
+    for line in done.stdout.decode(errors="replace").splitlines():
+        parts = line.strip().split(None, 2)
+        if len(parts) == 3 and parts[1].startswith("REG_"):
+            values[parts[0]] = parts[2]
+    return values
+
+
+def shortcuts(prefix):
+    """Every Quorvel shortcut in the Start menus of the prefix (all users' and each user's)."""
+    menus = [os.path.join(prefix, "drive_c", "ProgramData"),
+             os.path.join(prefix, "drive_c", "users", "*", "AppData", "Roaming")]
+    found = []
+    for menu in menus:
+        found += glob.glob(os.path.join(menu, "Microsoft", "Windows", "Start Menu", "Programs",
+                                        "Quorvel*", "*.lnk"))
+    return found
+
+
+def registry_keys(prefix):
+    """The keys of the prefix's registry (as Wine keeps it on disk) whose path names Quorvel."""
+    keys = set()
+    for hive in ("system.reg", "user.reg"):
+        with open(os.path.join(prefix, hive), encoding="utf-8", errors="replace") as f:
+            keys |= {line.split("]")[0] + "]" for line in f
+                     if line.startswith("[") and "quorvel" in line.lower()}
+    return keys
+
+
+def files_under(folder):
+    return {os.path.relpath(os.path.join(d, f), folder).replace(os.sep, "/")
+            for d, _, names in os.walk(folder) for f in names}
+
+
+def uninstall(x, folder, timeout=120):
+    """Runs the uninstaller silently and waits until it is done. It copies itself elsewhere
+    and returns at once, so wait for the install folder to go, then for Wine to go idle."""
+    done = x.run("wine", os.path.join(folder, "Uninstall.exe"), "/S", check=False)
+    assert done.returncode == 0, done.stderr
+    deadline = time.time() + timeout
+    while os.path.exists(folder) and time.time() < deadline:
+        time.sleep(0.5)
+    x.run("wineserver", "--wait", check=False)
+
+
+def test_installs_starts_from_its_shortcut_and_uninstalls_cleanly(package, xserver, started):
+    setup = package("quorvel-*-windows-x64-setup.exe")
+    folder = unix_path(xserver, INSTALL_DIR)
+    if os.path.exists(folder):  # left by an interrupted earlier run
+        if os.path.exists(os.path.join(folder, "Uninstall.exe")):
+            uninstall(xserver, folder)
+        shutil.rmtree(folder, ignore_errors=True)
+    assert not shortcuts(xserver.prefix) and registry(xserver, UNINSTALL_KEY) is None
+    keys_before = registry_keys(xserver.prefix)
+
+    done = xserver.run("wine", setup, "/S", check=False)
+    assert done.returncode == 0, done.stderr
+
+    # Into Program Files: what the zip holds, and the uninstaller.
+    with zipfile.ZipFile(package("quorvel-*-windows-x64.zip")) as z:
+        in_zip = {n.split("/", 1)[1] for n in z.namelist() if not n.endswith("/")}
+    assert files_under(folder) == in_zip | {"Uninstall.exe"}
+
+    # Registered with Windows' list of installed programs.
+    entry = registry(xserver, UNINSTALL_KEY)
+    assert entry is not None, "no uninstall entry"
+    assert entry["DisplayName"] == "Quorvel" and entry["DisplayVersion"] == "1.0.0"
+    assert entry["UninstallString"] == '"%s\\Uninstall.exe"' % INSTALL_DIR
+    assert entry["DisplayIcon"] == INSTALL_DIR + "\\quorvel.exe"
+
+    # The Start-menu shortcut: the game, started in its install folder.
+    links = {os.path.basename(p): p for p in shortcuts(xserver.prefix)}
+    assert "Quorvel.lnk" in links, links
+    with open(links["Quorvel.lnk"], "rb") as f:
+        target, workdir = read_shell_link(f.read())
+    assert target.lower() == (INSTALL_DIR + "\\quorvel.exe").lower()
+    assert workdir.lower() == INSTALL_DIR.lower()
+    game = start_windows(target, xserver, cwd=unix_path(xserver, workdir))
+    started.append(game)
+    game.wait_for(r"The GL_ARB_multitexture extension will be used\.\n")
+    game.eventually(lambda shot: assert_menu(shot, "QUORVEL", MAIN_MENU))
+    game.stop()
+
+    uninstall(xserver, folder)
+    assert not os.path.exists(folder), sorted(files_under(folder))
+    assert not shortcuts(xserver.prefix)
+    assert registry(xserver, UNINSTALL_KEY) is None
+    # Wine has written its registry out once the uninstaller was done: no key of ours stays.
+    assert registry_keys(xserver.prefix) <= keys_before, \
+        sorted(registry_keys(xserver.prefix) - keys_before)

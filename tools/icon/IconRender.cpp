@@ -1,0 +1,123 @@
+// Renders the icon's scene: the eye and the lights, shading, and fitting into the square.
+#include "IconRender.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "Raster.h"
+
+namespace icon {
+
+namespace {
+
+// One light from the upper left behind the eye, as a lamp over a table; the rest is the
+// room's ambient.
+const Vec3 LIGHT = normalize({-0.45f, 1.0f, 0.55f});
+const float AMBIENT = 0.38f, DIFFUSE = 0.72f;
+
+struct Camera {
+    Vec3 eye, right, up, forward;
+
+    Camera(const View& view) {
+        const float e = radians(view.elevation), a = radians(view.azimuth);
+        eye = Vec3{std::sin(a) * std::cos(e), std::sin(e), std::cos(a) * std::cos(e)} *
+              (view.distance * RING_RADIUS);
+        forward = normalize(Vec3{} - eye);
+        right = normalize(cross(forward, {0, 1, 0}));
+        up = cross(right, forward);
+    }
+    // Position on an image plane one unit before the eye (y up), and the depth.
+    Vec3 project(Vec3 p) const {
+        const Vec3 rel = p - eye;
+        const float d = dot(rel, forward);
+        return {dot(rel, right) / d, dot(rel, up) / d, d};
+    }
+};
+
+Vec3 shade(const Fragment& f, const Surface& s, const Camera& camera) {
+    const Vec3 toEye = normalize(camera.eye - f.position);
+    // Both sides of a surface are lit as its front.
+    const Vec3 n = dot(f.normal, toEye) < 0 ? f.normal * -1 : f.normal;
+    const Vec3 base = s.texture != nullptr ? s.texture->sample(f.u, f.v) * s.tint : s.tint;
+    const float diffuse = std::max(0.0f, dot(n, LIGHT));
+    const float highlight = std::max(0.0f, dot(n, normalize(LIGHT + toEye)));
+    const float shine = s.specular * std::pow(highlight, s.shininess);
+    const Vec3 lit = base * (AMBIENT + DIFFUSE * diffuse);
+    return {lit.x + shine, lit.y + shine, lit.z + shine};
+}
+
+}  // namespace
+
+std::vector<uint8_t> renderPicture(const IconScene& scene, const View& view, int width, int height,
+                                   int samples) {
+    const Camera camera(view);
+    float x0 = INFINITY, x1 = -INFINITY, y0 = INFINITY, y1 = -INFINITY;
+    for (const Triangle& t : scene.triangles) {
+        for (const Vec3& p : t.position) {
+            const Vec3 q = camera.project(p);
+            x0 = std::min(x0, q.x);
+            x1 = std::max(x1, q.x);
+            y0 = std::min(y0, q.y);
+            y1 = std::max(y1, q.y);
+        }
+    }
+    const int w = width * samples, h = height * samples;
+    const float scale =
+        std::min((width - 2 * view.margin) / (x1 - x0), (height - 2 * view.margin) / (y1 - y0)) *
+        samples;
+    const float cx = (x0 + x1) / 2, cy = (y0 + y1) / 2;
+
+    Raster raster(w, h);
+    const Shader shader = [&camera](const Fragment& f, const void* surface) {
+        return shade(f, *static_cast<const Surface*>(surface), camera);
+    };
+    for (const Triangle& t : scene.triangles) {
+        RasterVertex v[3];
+        for (int c = 0; c < 3; ++c) {
+            const Vec3 q = camera.project(t.position[c]);
+            v[c].sx = (q.x - cx) * scale + w / 2.0f;
+            v[c].sy = (cy - q.y) * scale + h / 2.0f;
+            v[c].depth = q.z;
+            v[c].position = t.position[c];
+            v[c].normal = t.normal[c];
+            v[c].u = t.u[c];
+            v[c].v = t.v[c];
+        }
+        raster.triangle(v, shader, t.surface);
+    }
+    return raster.resolve(samples);
+}
+
+void addShadow(std::vector<uint8_t>& rgba, int width, int height) {
+    // The shadow's spread and drop grow with the icon; its strength is that of a lamp
+    // above, not of a frame.
+    const int size = std::min(width, height);
+    const int radius = std::max(1, size / 48), drop = std::max(0, size / 64);
+    const float strength = 0.5f;
+    std::vector<float> shadow(size_t(width) * height, 0.0f);
+    const float n = float((2 * radius + 1) * (2 * radius + 1));
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            float sum = 0;
+            for (int dy = -radius; dy <= radius; ++dy) {
+                for (int dx = -radius; dx <= radius; ++dx) {
+                    const int sx = x + dx, sy = y + dy - drop;
+                    if (sx >= 0 && sy >= 0 && sx < width && sy < height)
+                        sum += rgba[(size_t(sy) * width + sx) * 4 + 3] / 255.0f;
+                }
+            }
+            shadow[size_t(y) * width + x] = strength * sum / n;
+        }
+    }
+    // The picture over its shadow (black): colours keep their weight, alpha adds up.
+    for (size_t i = 0; i < shadow.size(); ++i) {
+        uint8_t* p = &rgba[i * 4];
+        const float a = p[3] / 255.0f;
+        const float out = a + shadow[i] * (1 - a);
+        if (out <= 0) continue;
+        for (int k = 0; k < 3; ++k) p[k] = uint8_t(std::lround(p[k] * a / out));
+        p[3] = uint8_t(std::lround(out * 255));
+    }
+}
+
+}  // namespace icon

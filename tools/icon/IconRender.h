@@ -1,0 +1,29 @@
+// Renders the icon's scene into an RGBA picture: the icon's squares, and the installer's
+// pictures.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+#include "IconScene.h"
+
+namespace icon {
+
+// Where the eye stands: above the ring's centre at `elevation` degrees over its plane,
+// turned by `azimuth` degrees around it, at `distance` ring radii. The scene is then fitted
+// into the picture with at least `margin` pixels left free on each side.
+struct View {
+    float elevation = 35, azimuth = 0, distance = 6;
+    float margin = 0;
+};
+
+// width x height pixels, RGBA, rows from the top, straight alpha; each pixel averages
+// `samples` x `samples` shading samples.
+std::vector<uint8_t> renderPicture(const IconScene& scene, const View& view, int width, int height,
+                                   int samples);
+
+// Puts a soft shadow under the picture, a little below it, so that the light squares and
+// the white pieces keep their edge on a light background.
+void addShadow(std::vector<uint8_t>& rgba, int width, int height);
+
+}  // namespace icon
