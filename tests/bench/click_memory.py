@@ -8,8 +8,9 @@ tenth of the run (median and spread), after a warm-up of its own.
 Usage (from the build directory, which holds quorvel and data/):
     click_memory.py [CLICKS [WORLD [GAP]]]
 CLICKS defaults to 1000; WORLD is 0 to 3 as the menu lists them (0, the Alps, by default;
-2, the living room, also draws its smoke in every click's selection pass); GAP is the time
-between two clicks in seconds (0.1, a few frames). Prints figures; never fails on them.
+2, the living room, also draws its smoke in every click's selection pass); GAP is the pause
+after each click in seconds (0.1; the program draws a few frames in it, and sending the
+events takes some more). Prints figures; never fails on them.
 """
 import os
 import re
@@ -55,7 +56,8 @@ def main(clicks, world, gap):
             growth = []  # kB per click within each tenth of the run
             names = []
             began = time.time()
-            tenth = max(1, clicks // 10)
+            # Even, so that every batch starts again with the pawn.
+            tenth = max(2, clicks // 20 * 2)
             for first in range(0, clicks, tenth):
                 n = min(tenth, clicks - first)
                 start = game.resident_memory()
@@ -68,9 +70,9 @@ def main(clicks, world, gap):
     finally:
         x.stop()
     expected = [62, 196] * (clicks // 2) + [62] * (clicks % 2)
-    print("%d clicks in \"%s\" after %d of warm-up, %.2f s apart (%.0f s in all): the pawn on "
-          "(5, 2) and the empty square (8, 2) in turn" % (clicks, WORLDS[world], WARM_UP, gap,
-                                                          took))
+    print("%d clicks in \"%s\" after %d of warm-up: the pawn on (5, 2) and the empty square "
+          "(8, 2) in turn, %.2f s apart on average (%.2f s of it waiting)" % (
+              clicks, WORLDS[world], WARM_UP, took / clicks, gap))
     print("picked as expected (pawn 62, square 196 in turn): %d of %d" % (
         sum(1 for a, b in zip(names, expected) if a == b), clicks))
     print("resident memory before: %.1f MB, after: %.1f MB" % (before / 1024, after / 1024))
