@@ -126,18 +126,27 @@ void Display::setCheckTexture() {
 
 namespace {
 
-// One corner of a square: position and normal on the ring, and the three units' texture
-// coordinates (the third is replaced by the sphere map).
-void torusVertex(double phi, double theta, float R, float r, float s0, float t0, float s1,
-                 float t1) {
+// The point of the ring at major angle phi and minor angle theta, and its normal.
+struct TorusPoint {
+    GLfloat x, y, z;
+    GLfloat nx, ny, nz;
+};
+
+TorusPoint torusPoint(double phi, double theta, float R, float r) {
     const float cp = float(std::cos(phi)), sp = float(std::sin(phi));
     const float ct = float(std::cos(theta)), st = float(std::sin(theta));
     const float z = r * st;
-    glNormal3f(cp * ct, sp * ct, z / r);
+    return {cp * (R + r * ct), sp * (R + r * ct), z, cp * ct, sp * ct, z / r};
+}
+
+// One corner of a square with the three units' texture coordinates (the third is replaced by
+// the sphere map).
+void torusVertex(const TorusPoint& p, float s0, float t0, float s1, float t1) {
+    glNormal3f(p.nx, p.ny, p.nz);
     glMultiTexCoord2fARB(GL_TEXTURE0_ARB, s0, t0);
     glMultiTexCoord2fARB(GL_TEXTURE1_ARB, s1, t1);
     glMultiTexCoord2fARB(GL_TEXTURE2_ARB, 0, 0);
-    glVertex3f(cp * (R + r * ct), sp * (R + r * ct), z);
+    glVertex3f(p.x, p.y, p.z);
 }
 
 }  // namespace
@@ -173,31 +182,51 @@ void Display::drawTorus(int numMajor, int numMinor, float majorRadius, float min
     const double inner = tInnerRotate / 180.0 * M_PI;
     const bool select = mode == GL_SELECT;
 
-    if (!select) glBegin(GL_QUADS);
+    // In the selection pass every square is drawn from a vertex array of its corners, never
+    // between glBegin and glEnd. Mesa, on renderers without selection in hardware (llvmpipe
+    // among them), draws a selection pass on the processor through a path that takes a
+    // reference on the buffer where it collects glBegin/glEnd vertices and never gives it
+    // back. That buffer is replaced whenever it fills up, in any pass, and the old one, still
+    // referenced, is never freed: each click would keep half a megabyte alive. Vertices from
+    // an array in the program's memory are read where they lie and hold no buffer. Only the
+    // positions matter for the hits; the render pass is not affected and keeps glBegin.
+    if (select) {
+        glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+        glEnableClientState(GL_VERTEX_ARRAY);
+    } else {
+        glBegin(GL_QUADS);
+    }
     for (int k = 0; k < numMajor; ++k) {
         const double phi0 = k * majorStep, phi1 = phi0 + majorStep;
         for (int l = 0; l < numMinor; ++l) {
             const double ta = inner + l * minorStep, tb = ta + minorStep;
-            // The centre of checker texel (k, l): every square is one flat colour.
-            const float s0 = (k + 0.5f) / (numMajor * resolution);
-            const float t0 = (l + 0.5f) / (numMinor * resolution);
-            if (select) {
-                // Names cannot change inside a primitive.
-                glPushName(TORUS_OFFSET + 8 * k + (8 - l) % 8);
-                glBegin(GL_QUADS);
-            }
             // Counter-clockwise seen from outside the tube: culling hides the inside.
-            torusVertex(phi0, ta, majorRadius, minorRadius, s0, t0, 0, 0);
-            torusVertex(phi1, ta, majorRadius, minorRadius, s0, t0, 0, 1);
-            torusVertex(phi1, tb, majorRadius, minorRadius, s0, t0, 1, 1);
-            torusVertex(phi0, tb, majorRadius, minorRadius, s0, t0, 1, 0);
+            const TorusPoint corners[4] = {torusPoint(phi0, ta, majorRadius, minorRadius),
+                                           torusPoint(phi1, ta, majorRadius, minorRadius),
+                                           torusPoint(phi1, tb, majorRadius, minorRadius),
+                                           torusPoint(phi0, tb, majorRadius, minorRadius)};
             if (select) {
-                glEnd();
+                // Names cannot change inside a primitive: one primitive per square.
+                glPushName(TORUS_OFFSET + 8 * k + (8 - l) % 8);
+                glVertexPointer(3, GL_FLOAT, sizeof(TorusPoint), &corners[0].x);
+                glDrawArrays(GL_QUADS, 0, 4);
                 glPopName();
+            } else {
+                // The centre of checker texel (k, l): every square is one flat colour.
+                const float s0 = (k + 0.5f) / (numMajor * resolution);
+                const float t0 = (l + 0.5f) / (numMinor * resolution);
+                torusVertex(corners[0], s0, t0, 0, 0);
+                torusVertex(corners[1], s0, t0, 0, 1);
+                torusVertex(corners[2], s0, t0, 1, 1);
+                torusVertex(corners[3], s0, t0, 1, 0);
             }
         }
     }
-    if (!select) glEnd();
+    if (select) {
+        glPopClientAttrib();
+    } else {
+        glEnd();
+    }
 
     glPopAttrib();
 }

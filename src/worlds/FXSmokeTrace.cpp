@@ -137,9 +137,12 @@ void FXSmokeTrace::draw() {
         ++numberOfActiveLayers;
     }
     const int active = numberOfActiveLayers < layerSlots ? numberOfActiveLayers : layerSlots;
+    // The smoke is drawn in the selection pass of every click too.
+    GLint renderMode = GL_RENDER;
+    glGetIntegerv(GL_RENDER_MODE, &renderMode);
     for (int k = 0; k < active; ++k) {
         SmokeLayer*& layer = pSmokeLayer[k];
-        drawLayer(layer);
+        drawLayer(layer, renderMode == GL_SELECT);
         // Spent means faded in and out again. A newborn layer also has opacity 0, and it must
         // not be reborn before it is ever seen: at frame times longer than the creation
         // interval that would hold the first slot at birth for ever and starve the rest.
@@ -152,22 +155,35 @@ void FXSmokeTrace::draw() {
     }
 }
 
-void FXSmokeTrace::drawLayer(SmokeLayer* layer) {
+void FXSmokeTrace::drawLayer(SmokeLayer* layer, bool select) {
     const int slot = layer->textureId;
     const bool filled = slot >= 0 && slot < textureSlots && slot < numberOfTextures;
     glBindTexture(GL_TEXTURE_2D, filled ? GLuint(textureId[slot]) : 0);
     const Vector3f& c = layer->center;
     const float s = layer->size;
+    // Texture coordinate and position of each corner, laid out as GL_T2F_V3F.
+    const GLfloat corners[4][5] = {{0, 0, c.x, c.y, c.z},
+                                   {0, 1, c.x + s, c.y, c.z},
+                                   {1, 1, c.x + s, c.y + s, c.z},
+                                   {1, 0, c.x, c.y + s, c.z}};
+    if (select) {
+        // A vertex array, not glBegin/glEnd: in a selection pass Mesa's software renderers
+        // would keep every buffer of glBegin/glEnd vertices the pass touched alive for good
+        // (the ring's drawing in the game view says how).
+        glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+        glInterleavedArrays(GL_T2F_V3F, 0, corners);
+        glDrawArrays(GL_QUADS, 0, 4);
+        glPopClientAttrib();
+        return;
+    }
+    // The picture keeps glBegin/glEnd: the driver joins consecutive sprites of one texture into
+    // one draw there, and blends a pixel here and there a shade differently from single draws.
     glBegin(GL_QUADS);
     glColor4f(colorRGB[0], colorRGB[1], colorRGB[2], layer->alphaBlend);
-    glTexCoord2f(0, 0);
-    glVertex3f(c.x, c.y, c.z);
-    glTexCoord2f(0, 1);
-    glVertex3f(c.x + s, c.y, c.z);
-    glTexCoord2f(1, 1);
-    glVertex3f(c.x + s, c.y + s, c.z);
-    glTexCoord2f(1, 0);
-    glVertex3f(c.x, c.y + s, c.z);
+    for (const GLfloat* v : corners) {
+        glTexCoord2f(v[0], v[1]);
+        glVertex3f(v[2], v[3], v[4]);
+    }
     glEnd();
 }
 

@@ -67,7 +67,8 @@ private:
     int textureSlots;
     int layerSlots;
 
-    void drawLayer(SmokeLayer* layer);
+    // In a selection pass (select) without colour.
+    void drawLayer(SmokeLayer* layer, bool select);
     void updateLayer(SmokeLayer* layer, double now);
     SmokeLayer* newLayer(double now);
     void releaseLayers();

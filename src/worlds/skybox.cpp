@@ -5,6 +5,7 @@
 
 namespace {
 
+// The layout of GL_T2F_V3F, so a face's corners are a vertex array as they stand.
 struct Corner {
     GLfloat s, t, x, y, z;
 };
@@ -93,17 +94,19 @@ void skyboxDraw(unsigned int mode, GLuint skyMap, GLuint seaMap, GLuint skyLeftM
     glDisable(GL_LIGHTING);
     glPushMatrix();
     glScalef(SCALE, SCALE, SCALE);
+    // Drawn from the table as a vertex array, not between glBegin and glEnd, because the box
+    // is drawn in the selection pass of every click too: there Mesa's software renderers keep
+    // each buffer of glBegin/glEnd vertices the pass touched alive for good (the ring's
+    // drawing in the game view says how).
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
     for (int f = 0; f < 6; ++f) {
         if (select) glPushName(FIRST_FACE_NAME + f);
         glBindTexture(GL_TEXTURE_2D, textures[f]);
-        glBegin(GL_QUADS);
-        for (const Corner& c : FACES[f]) {
-            glTexCoord2f(c.s, c.t);
-            glVertex3f(c.x, c.y, c.z);
-        }
-        glEnd();
+        glInterleavedArrays(GL_T2F_V3F, 0, FACES[f]);
+        glDrawArrays(GL_QUADS, 0, 4);
         if (select) glPopName();
     }
+    glPopClientAttrib();
     glPopMatrix();
     glEnable(GL_LIGHTING);
     if (depthTest) glEnable(GL_DEPTH_TEST);

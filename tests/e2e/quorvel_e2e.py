@@ -380,6 +380,18 @@ class Game:
         self.x.run("xdotool", "click", str(button))
         time.sleep(0.15)
 
+    def clicks(self, points, count, gap=0.1, batch=25):
+        """`count` left clicks on `points` in turn, each `gap` seconds after the one before.
+        One xdotool call sends a batch of them: on a busy machine starting a process for
+        every event would take longer than the clicks themselves."""
+        for first in range(0, count, batch):
+            args = ["xdotool"]
+            for i in range(first, min(first + batch, count)):
+                x, y = points[i % len(points)]
+                args += ["mousemove", "--window", self.window, str(int(round(x))),
+                         str(int(round(y))), "click", "1", "sleep", str(gap)]
+            self.x.run(*args)
+
     def drag(self, x0, y0, dx, dy, button=1, steps=1):
         """Presses at (x0, y0), moves one pixel to set the view's anchors, then moves by
         (dx, dy) in `steps` events, and releases."""
@@ -546,6 +558,14 @@ class Game:
 
     # Lifetime
 
+    def resident_memory(self):
+        """The program's resident memory in kB, as the kernel counts it."""
+        with open("/proc/%d/status" % self.proc.pid) as status:
+            for line in status:
+                if line.startswith("VmRSS:"):
+                    return int(line.split()[1])
+        raise AssertionError("no VmRSS for process %d" % self.proc.pid)
+
     def wait_exit(self, timeout=30):
         return self.proc.wait(timeout=timeout)
 
@@ -568,6 +588,36 @@ def start_game(program, xserver, cwd, args=(), kind=Game):
     game.wait_for(r"Using world: \"Somewhere in the Alps\"\n")
     game.frames(10)
     return game
+
+
+# --- Clicks that never change the position -------------------------------------------------
+
+PAWN, BESIDE_PAWN = (5, 2), (8, 2)  # White's pawn and an empty square three steps ahead of it
+
+
+def aim_at_pawn(game):
+    """Turns the view so that it looks down on White's pawn on (5, 2) and the empty square
+    (8, 2), and returns where to click each."""
+    game.view_from_above(*PAWN)
+    game.eventually(lambda shot: game.checker_agreement(shot) > 0.95 or fail("camera"))
+    return game.camera.piece(*PAWN), game.camera.square(*BESIDE_PAWN)
+
+
+def click_pawn_and_square(game, aim, count, gap=0.1, timeout=120):
+    """`count` clicks of a local player at the two points of `aim` (from aim_at_pawn) in
+    turn: on the pawn, which selects it and shows its reach, and on the empty square, a move
+    too far, which the board refuses and which clears the marks, so that the position stays
+    as it was however many there are. Returns the names the program picked, once it has
+    picked for every click."""
+    mark = game.mark()
+    game.clicks(list(aim), count, gap)
+    deadline = time.time() + timeout
+    while game.since(mark).count("pickedname: ") < count:
+        if time.time() > deadline:
+            raise AssertionError("%d of %d clicks picked within %d s" % (
+                game.since(mark).count("pickedname: "), count, timeout))
+        time.sleep(0.2)
+    return [int(n) for n in re.findall(r"pickedname: (-?\d+)\n", game.since(mark))]
 
 
 # --- A scripted network peer --------------------------------------------------------------
