@@ -66,57 +66,72 @@ void color2Fields(bool** field, int x1, int y1, int x2, int y2) {
 Display::Display(SpielFeld* feld) {
     // The ring is drawn with these; the window's GL context exists by now.
     loadMultitextureEntryPoints();
+    createState(feld);
+    setStartValues();
+    setUpGL();
+    // The worlds and the menu's network actions need the endpoints and the pieces above.
+    allWorlds = new Worlds(figuren);
+    menu_setWorlds(allWorlds);
+    menu_setNet(server, client);
+    checkMultiTexturingAbility();
+    loadRingLayers();
+}
 
-    enable_local_input = false;
+// The buffers and tables the view owns, the endpoints (the server binds its port now; a
+// failure shows only when the player hosts a game), and what stays fixed for the run.
+void Display::createState(SpielFeld* feld) {
     msgtosend = new char[15]();
     receive = new char[201]();
-    config_Player1 = NOTPLAYING;
-    config_Player2 = NOTPLAYING;
-
-    // The server binds its port now; a failure is only shown when the player hosts a game.
-    server = new NetServer();
-    client = new NetClient();
-
-    menu_setGame(feld, this);
-
-    KI_extradebug = false;
-    KI_level = 1;
-    toomanyframes = 0;
-    thinkRotate = 0;
-    thinkState = 0;
+    txt = new char[TXT_SIZE];
     storage_bestmove = new int[5];
     for (int i = 0; i < 5; ++i) storage_bestmove[i] = 1;
+    bitfield = new bool*[MAX_X];
+    for (int x = 0; x < MAX_X; ++x) bitfield[x] = new bool[MAX_Y]();
+    picked = new bool[2 * ANZ_FIGUREN]();
+    myKI = nullptr;
+
+    server = new NetServer();
+    client = new NetClient();
+    menu_setGame(feld, this);
+    globalFeld = feld;
+    figuren = feld->getMeineFiguren();
+
+    KI_extradebug = false;
     positionSerial = 0;
     // No proposal yet: the stored move above belongs to no position.
     proposalSerial = ~0ul;
     receiveTail.length = 0;
-    amounttoKI = kiCPUtime;
-    myKI = nullptr;
-    txt = new char[TXT_SIZE];
-
-    newGame();
-
-    figuren = feld->getMeineFiguren();
-    lastPiece = -1;
-    globalFeld = feld;
-    bitfield = new bool*[MAX_X];
-    for (int x = 0; x < MAX_X; ++x) bitfield[x] = new bool[MAX_Y]();
-    bitfield_valid = false;
-
-    tInnerRotate = 0;
     firstRun = true;
+    frames = 0;
     torusRadius = 1;
     torusRadiusProportion = 3;
     speedFactor = 0.5f;
-    frames = 0;
+}
+
+void Display::setStartValues() {
+    config_Player1 = NOTPLAYING;
+    config_Player2 = NOTPLAYING;
+    enable_local_input = false;
+    move_immediately = false;
+    msgtosend[0] = '\0';
+    KI_level = 1;
+    amounttoKI = kiCPUtime;
+    toomanyframes = 0;
+    thinkRotate = 0;
+    thinkState = 0;
+    newGame();
+    tInnerRotate = 0;
     showFPS = true;
     fps = 20;
     lastButton = MOUSEBUTTON1;
     lastX = lastY = lastZ = -1;
+    for (int i = 0; i < 2 * ANZ_FIGUREN; ++i) picked[i] = false;
+    pressSeen = false;
+    showAnimations(true);
+}
 
-    picked = new bool[2 * ANZ_FIGUREN]();
+void Display::setUpGL() {
     glGenTextures(1, &sphMap);
-
     glClearColor(0, 0, 0, 0);
     glShadeModel(GL_SMOOTH);
     glEnable(GL_CULL_FACE);
@@ -126,19 +141,13 @@ Display::Display(SpielFeld* feld) {
     // The pieces are scaled down to fit their squares; without this their normals would
     // grow by the inverse scale and the lights would burn them white.
     glEnable(GL_NORMALIZE);
+}
 
-    allWorlds = new Worlds(figuren);
-    menu_setWorlds(allWorlds);
-    menu_setNet(server, client);
-
-    checkMultiTexturingAbility();
-
+// The two layers over the checker: the board's overlay and the sphere map it reflects.
+void Display::loadRingLayers() {
     secondtexture = tgaLoadAndBind(const_cast<char*>("data/2nd_texture.tga"), tgaGREY_ALPHA);
     thirdtexture =
         tgaLoadAndBind(const_cast<char*>("data/worlds/default/sky-sky.tga"), tgaGREY_ALPHA);
-
-    move_immediately = false;
-    showAnimations(true);
 }
 
 void Display::newGame() {
@@ -273,6 +282,24 @@ void printClock(const char* colour, double seconds, playerType kind, int offset)
 }  // namespace
 
 void Display::update() {
+    measureFrame();
+    queueStatusLines();
+    // Animations advance by two units per second of wall time.
+    const float tick = 2 / fps;
+    globalFeld->tick(tick);
+    allWorlds->animate(tick);
+    // While the menu shows, every button press goes to it, so no press of the view is held;
+    // a release the menu took (the middle button that opened it) must not leave the search
+    // at its mouse-down crawl.
+    if (menu_is_active()) amounttoKI = kiCPUtime;
+    if (myKI != nullptr) thinkSlice();
+    if (remotePlays()) exchangeMoves();
+    glutPostRedisplay();
+}
+
+// The frame rate and the clocks, measured over eleven frames at a time: the whole interval
+// goes to the player to move at its end.
+void Display::measureFrame() {
     ++frames;
     if (frames > 10 && !firstRun) {
         tend();
@@ -286,7 +313,9 @@ void Display::update() {
     }
     if (firstRun) tstart();
     firstRun = false;
+}
 
+void Display::queueStatusLines() {
     if (showFPS) {
         std::snprintf(txt, TXT_SIZE, "%.2f FPS", fps);
         menu_print(txt, RIGHTUPPER, 0);
@@ -307,59 +336,50 @@ void Display::update() {
     }
     printClock("White", whiteTime, config_Player1, 0);
     printClock("Black", blackTime, config_Player2, 1);
-
-    const float tick = 2 / fps;
-    globalFeld->tick(tick);
-    allWorlds->animate(tick);
-
     if (config_Player1 == AI || config_Player2 == AI) {
         std::snprintf(txt, TXT_SIZE, "AI @ Level %d", KI_level);
         menu_print(txt, RIGHTUPPER, showFPS ? 1 : 0);
     }
+}
 
-    // While the menu shows, every button press goes to it, so no press of the view is held;
-    // a release the menu took (the middle button that opened it) must not leave the search
-    // at its mouse-down crawl.
-    if (menu_is_active()) amounttoKI = kiCPUtime;
-
-    if (myKI != nullptr) {
-        thinkRotate += 2 / fps;
-        if (thinkRotate > 1) {
-            thinkState += 1;
-            thinkRotate = 0;
-        }
-        if (thinkState > 3) thinkState = 0;
-        static const char* const marks[4][2] = {{"|", "|"}, {"\\", "/"}, {"-", "-"}, {"/", "\\"}};
-        std::snprintf(txt, TXT_SIZE, "%s PC is thinking %s", marks[thinkState][0],
-                      marks[thinkState][1]);
-        menu_print(txt, CENTERLOWER, -1);
-
-        if (fps > 15) toomanyframes += 0.5f;
-        if (fps < 10) toomanyframes -= 0.5f;
-        if (toomanyframes < 0) toomanyframes = 0;
-        if (amounttoKI == kiCPUtime_mousedown) toomanyframes = 0;
-        myKI->think(amounttoKI + toomanyframes);
-
-        if (!myKI->hasjobs) {
-            for (int i = 0; i < 5; ++i) storage_bestmove[i] = myKI->returnvalue[i];
-            const int* m = storage_bestmove;
-            color2Fields(bitfield, m[0], m[1], m[2], m[3]);
-            bitfield_valid = true;
-            const SpielKaestchen& from = globalFeld->mySpielData[m[0]][m[1]];
-            if (!from.leer) {
-                const SpielFigur* f = from.belegtmit;
-                pickedName = PIECES_OFFSET + ANZ_FIGUREN * f->getSpieler() + f->getID();
-                lastPiece = pickedName - PIECES_OFFSET;
-            }
-            delete myKI;
-            myKI = nullptr;
-            proposalSerial = positionSerial;
-            // Played at once through the same path as key i, so that a peer hears of it.
-            if (!(move_immediately && !menu_is_active() && playProposal(false))) madeMove();
-        }
+// One slice of the running search, with the spinner that shows it runs and a budget that
+// grows while frames are fast; a finished search hands its move over.
+void Display::thinkSlice() {
+    thinkRotate += 2 / fps;
+    if (thinkRotate > 1) {
+        thinkState += 1;
+        thinkRotate = 0;
     }
+    if (thinkState > 3) thinkState = 0;
+    static const char* const marks[4][2] = {{"|", "|"}, {"\\", "/"}, {"-", "-"}, {"/", "\\"}};
+    std::snprintf(txt, TXT_SIZE, "%s PC is thinking %s", marks[thinkState][0],
+                  marks[thinkState][1]);
+    menu_print(txt, CENTERLOWER, -1);
 
-    if (remotePlays()) exchangeMoves();
+    if (fps > 15) toomanyframes += 0.5f;
+    if (fps < 10) toomanyframes -= 0.5f;
+    if (toomanyframes < 0) toomanyframes = 0;
+    if (amounttoKI == kiCPUtime_mousedown) toomanyframes = 0;
+    myKI->think(amounttoKI + toomanyframes);
+    if (!myKI->hasjobs) takeFinishedSearch();
+}
 
-    glutPostRedisplay();
+// The found move is shown as two green squares with its piece selected, and played at once
+// if the player asked for that and no menu is in the way.
+void Display::takeFinishedSearch() {
+    for (int i = 0; i < 5; ++i) storage_bestmove[i] = myKI->returnvalue[i];
+    const int* m = storage_bestmove;
+    color2Fields(bitfield, m[0], m[1], m[2], m[3]);
+    bitfield_valid = true;
+    const SpielKaestchen& from = globalFeld->mySpielData[m[0]][m[1]];
+    if (!from.leer) {
+        const SpielFigur* f = from.belegtmit;
+        pickedName = PIECES_OFFSET + ANZ_FIGUREN * f->getSpieler() + f->getID();
+        lastPiece = pickedName - PIECES_OFFSET;
+    }
+    delete myKI;
+    myKI = nullptr;
+    proposalSerial = positionSerial;
+    // Played at once through the same path as key i, so that a peer hears of it.
+    if (!(move_immediately && !menu_is_active() && playProposal(false))) madeMove();
 }

@@ -85,7 +85,18 @@ public:
     void mousePassive(int x, int y);
     void keyboard(unsigned char key, int x, int y);
 
+    // The values a fresh view starts with: nobody playing, the camera and the squares at
+    // rest, the switches and the computer's level as at start, a new game's clocks.
+    void setStartValues();
+
 private:
+    void createState(SpielFeld* feld);
+    void setUpGL();
+    void loadRingLayers();
+    void measureFrame();
+    void queueStatusLines();
+    void thinkSlice();
+    void takeFinishedSearch();
     bool remotePlays() const;
     void applyMove(int vonX, int vonY, int nachX, int nachY);
     bool playProposal(bool composeText);
@@ -97,9 +108,19 @@ private:
 };
 
 const char* getPlayerType(playerType p);
-// The first name of the nearest hit record of a selection pass: of equally near records the
-// first in the buffer. Records without names (geometry drawn outside every name, like a
-// world's smoke) are skipped, so they never pass for a name; -1 when no record has a name,
-// and when the pass overflowed (a negative count).
+// The first name of the nearest hit record of a selection pass (of equally near records the
+// first in the buffer), with the nearest depth left in minZbuffer and an empty line printed
+// for every record walked, the trace of the picking. Records without names (geometry drawn
+// outside every name, like a world's smoke) are skipped, so they never pass for a name; a
+// record that claims more names than the buffer holds ends the walk. -1 when no record has a
+// name, and when the pass overflowed (a negative count).
 GLint nearestHitName(const GLuint* buffer, GLint count, int size);
 void color2Fields(bool** field, int x1, int y1, int x2, int y2);
+
+// The ring is drawn as 16 x 8 cells: column k around the ring's axis and band l around the
+// tube, both counted from where the drawing starts. Cell (k, l) shows square
+// ((k + 12) mod 16, (10 - l) mod 8) of the board.
+void squareOfRingCell(int k, int l, int& x, int& y);
+// A cell's selection name, and the square that a square's selection name stands for.
+GLuint ringCellName(int k, int l);
+void squareOfRingCellName(GLint name, int& x, int& y);

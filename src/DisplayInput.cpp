@@ -141,8 +141,9 @@ void Display::pick(int x, int y) {
     } else if (pickedName >= TORUS_OFFSET && pickedName < TORUS_OFFSET + MAX_X * MAX_Y) {
         bitfield_valid = false;
         if (lastPiece != -1 && enable_local_input) {
-            const int n = pickedName - TORUS_OFFSET;
-            tryMove((n / 8 + 12) % 16, (n % 8 + 2) % 8);
+            int x, y;
+            squareOfRingCellName(pickedName, x, y);
+            tryMove(x, y);
             lastPiece = -1;
             madeMove();
         }

@@ -67,8 +67,8 @@ void Display::display() {
 void Display::drawEverything(GLenum mode) {
     glPushMatrix();
     const GLfloat f = distance * speedFactor;
-    const double X = tRotX * 0.017453292519943295;
-    const double Y = tRotY * 0.017453292519943295;
+    const double X = tRotX * DEGREES_TO_RADIANS;
+    const double Y = tRotY * DEGREES_TO_RADIANS;
     gluLookAt(f * std::sin(Y) * std::sin(X), -f * std::cos(Y), f * std::sin(Y) * std::cos(X), 0, 0,
               0, 0, 1, 0);
 
@@ -85,6 +85,20 @@ void Display::drawEverything(GLenum mode) {
     glPopMatrix();
 }
 
+void squareOfRingCell(int k, int l, int& x, int& y) {
+    x = (k + 12) % MAX_X;
+    y = (10 - l) % MAX_Y;
+}
+
+GLuint ringCellName(int k, int l) {
+    return TORUS_OFFSET + MAX_Y * k + (MAX_Y - l) % MAX_Y;
+}
+
+void squareOfRingCellName(GLint name, int& x, int& y) {
+    const int n = name - TORUS_OFFSET;
+    squareOfRingCell(n / MAX_Y, (MAX_Y - n % MAX_Y) % MAX_Y, x, y);
+}
+
 void Display::setCheckTexture() {
     texPixels = static_cast<GLubyte*>(std::malloc(size_t(texWidth) * texHeight * 4));
     if (texPixels == nullptr) return;
@@ -94,8 +108,8 @@ void Display::setCheckTexture() {
     GLubyte* p = texPixels;
     for (int i = 0; i < texHeight; ++i) {
         for (int j = 0; j < texWidth; ++j) {
-            const int x = (j / resolution + 12) % 16;
-            const int y = (10 - i / resolution) % 8;
+            int x, y;
+            squareOfRingCell(j / resolution, i / resolution, x, y);
             const bool marked = bitfield_valid && bitfield[x][y];
             const bool light = (i + j) % 2 == 1;
             const GLubyte base = light ? 255 : 70;
@@ -207,7 +221,7 @@ void Display::drawTorus(int numMajor, int numMinor, float majorRadius, float min
                                            torusPoint(phi0, tb, majorRadius, minorRadius)};
             if (select) {
                 // Names cannot change inside a primitive: one primitive per square.
-                glPushName(TORUS_OFFSET + 8 * k + (8 - l) % 8);
+                glPushName(ringCellName(k, l));
                 glVertexPointer(3, GL_FLOAT, sizeof(TorusPoint), &corners[0].x);
                 glDrawArrays(GL_QUADS, 0, 4);
                 glPopName();
@@ -240,13 +254,16 @@ void Display::showPieces(GLenum mode) {
             if (fig.getGeschlagen()) continue;
             const float fx = fig.fposX, fy = fig.fposY, fh = fig.fposH;
             glPushMatrix();
-            glRotatef(fx * 22.5f + 11.25f, 0, 0, 1);
-            // Slightly inside the surface at rest; a jumping knight rises with fh.
-            const float d = 3.3f - fh;
-            const float a = tInnerRotate * (-PI) / 180 + 0.392699f + (fy - 1) * 0.785398f;
+            // To the middle of its column, and of its band around the tube.
+            glRotatef(fx * RING_COLUMN_DEGREES + RING_COLUMN_DEGREES / 2, 0, 0, 1);
+            // A jumping knight rises with fh.
+            const float d = PIECE_STAND_DIVISOR - fh;
+            const float a =
+                tInnerRotate * (-PI) / 180 + RING_BAND_RADIANS / 2 + (fy - 1) * RING_BAND_RADIANS;
             glTranslatef(0, std::sin(a) * (R / d) + R, std::cos(a) * (R / d));
             // Turns the model's up axis onto the surface normal.
-            glRotatef(tInnerRotate + 90 - 22.5f - (fy - 1) * 45, 1, 0, 0);
+            glRotatef(tInnerRotate + 90 - RING_BAND_DEGREES / 2 - (fy - 1) * RING_BAND_DEGREES, 1,
+                      0, 0);
             if (mode == GL_SELECT) glPushName(PIECES_OFFSET + ANZ_FIGUREN * I + J);
             // Smaller while the squares face inwards, where there is less room.
             const float s = (tInnerRotate - 180) / 180;

@@ -231,6 +231,9 @@ void optionsMenu(int i) {
 void changeWorld(int i) {
     menu_root = main_menu;
     menu_allWorlds->chooseWorld(i - 2);
+    // Whichever world is chosen, the squares' glaze reflects the living room's sky: the
+    // reflection belongs to the board's look, not to the world around it. (Until the first
+    // choice it is the default world's sky, which the view loads at start.)
     my_Display->changeSpheremap("data/worlds/livingRoom/sky-sky.tga");
     returnToGame(0);
 }

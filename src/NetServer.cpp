@@ -2,6 +2,8 @@
 // polled, then exchanges texts with it without blocking.
 #include "NetServer.h"
 
+#include "NetConnection.h"
+
 #include <cstdio>
 #include <cstring>
 
@@ -115,52 +117,16 @@ void NetServer::do_work(char* result, char* tosend) {
 }
 
 void NetServer::exchange(char* result, char* tosend) {
-    if (result != nullptr) {
-        if (verbose) {
-            printf("receiving?\n");
-            fflush(stdout);
-        }
-        // At most 200 bytes, so the NUL always fits message and the caller's 201 characters.
-        int n = (int)recv(new_sock, message, sizeof(message) - 1, 0);
-        int err = get_sock_error();
-        if (n > 0) {
-            message[n] = '\0';
-            if (verbose) printf("message: [%s], %d bytes\n", message, n);
-            memcpy(result, message, (size_t)n + 1);
-            received = n;
-            check_return(n, new_sock, "receiving message failed");
-        } else if (n == 0) {
-            if (verbose) printf("connection terminated...\n");
-            record_error(n, 0, new_sock, "connection terminated");
-        } else if (net_would_block(err)) {
-            if (verbose) {
-                printf("not yet\n");
-                fflush(stdout);
-            }
-        } else {
-            if (verbose) printf("connection error!\n");
-            record_error(n, err, new_sock, "receiving message failed");
-        }
-    }
+    // The socket is read anew for the send: a failed receive has closed it.
+    if (result != nullptr) take(netReceive(new_sock, verbose, message, result, received), new_sock);
+    if (tosend != nullptr) take(netSend(new_sock, verbose, tosend), new_sock);
+}
 
-    // An empty text has nothing to send. Sending it would return 0, which reads like a
-    // closed connection and would drop a healthy one.
-    if (tosend != nullptr && tosend[0] != '\0') {
-        int len = (int)strlen(tosend);
-        int n = net_send(new_sock, tosend, len);
-        int err = get_sock_error();
-        if (n == len) {
-            check_return(n, new_sock, "sending message failed");
-        } else if (n > 0) {
-            record_error(n, 0, new_sock, "fragmentation occurred");
-        } else if (n == 0) {
-            if (verbose) printf("connection terminated...\n");
-            record_error(n, 0, new_sock, "connection terminated");
-        } else if (!net_would_block(err)) {
-            record_error(n, err, new_sock, "sending message failed");
-        }
-        // Would block: the text is dropped; the move exchange never sends it again.
-    }
+void NetServer::take(const netStep_t& step, int socket) {
+    if (step.outcome == netStep_t::DONE)
+        check_return(step.ret, socket, step.failure);
+    else if (step.outcome == netStep_t::FAILED)
+        record_error(step.ret, step.err, socket, step.failure);
 }
 
 void NetServer::disconnect() {
@@ -202,11 +168,7 @@ void NetServer::check_return(int ret_code, int socket, const char* msg) {
 // Records msg as the endpoint's error and closes the socket concerned. Also used for
 // outcomes the system call reports as success (0 bytes, a partial send).
 void NetServer::record_error(int ret_code, int err, int socket, const char* msg) {
-    if (error == -1) return;
-    if (verbose) {
-        printf("[NetServer ERROR %d ERRNO %s(%d) MESSAGE: %s]\n", ret_code, net_error_text(err),
-               err, msg);
-    }
+    if (!netRecordError(verbose, ret_code, err, msg, error, error_msg, sizeof(error_msg))) return;
     if (socket != -1) {
         sock_close(socket);
         if (socket == sock) sock = -1;
@@ -214,9 +176,6 @@ void NetServer::record_error(int ret_code, int err, int socket, const char* msg)
     }
     connected = false;
     listen_state = 0;
-    error = -1;
-    strncpy(error_msg, msg, sizeof(error_msg) - 1);
-    error_msg[sizeof(error_msg) - 1] = '\0';
 }
 
 void NetServer::winsocket_init() {

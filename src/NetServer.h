@@ -2,6 +2,7 @@
 // one client and exchanges texts with it, one receive and one send per poll.
 #pragma once
 
+#include "NetConnection.h"
 #include "netsocket.h"
 
 class NetServer {
@@ -41,6 +42,7 @@ private:
     void check_return(int ret_code, int socket, const char* msg);
     void record_error(int ret_code, int err, int socket, const char* msg);
     void exchange(char* result, char* tosend);
+    void take(const netStep_t& step, int socket);
 
     void winsocket_init();
     int init_non_block(int sock);

@@ -99,6 +99,18 @@ inline constexpr float animationspeed = 2.0f;
 inline constexpr float springerHoehe = 8.5f;
 
 inline constexpr float PI = 3.1415927f;
+inline constexpr double DEGREES_TO_RADIANS = 0.017453292519943295;
+
+// The ring as the game view draws it. A column of squares spans 360 / 16 degrees around the
+// ring's axis and a row, a band around the tube, 360 / 8 degrees; the band's radians are
+// the value the pieces have always been placed with, to the last bit, so that the picture
+// stays the same.
+inline constexpr float RING_COLUMN_DEGREES = 22.5f;
+inline constexpr float RING_BAND_DEGREES = 45.0f;
+inline constexpr float RING_BAND_RADIANS = 0.785398f;
+// A piece at rest stands the ring's radius / 3.3 from the tube's centre line: a little
+// inside the surface (the tube's radius is the ring's / 3), so that no base floats over it.
+inline constexpr float PIECE_STAND_DIVISOR = 3.3f;
 
 // Start values of maximising and minimising search nodes.
 inline constexpr int SEARCHNODE_INIT_ISMAX = -50000000;

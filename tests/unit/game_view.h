@@ -47,23 +47,7 @@ protected:
     void SetUp() override {
         testing::internal::CaptureStdout();
         board->aufstellen();
-        view->newGame();
-        view->config_Player1 = NOTPLAYING;
-        view->config_Player2 = NOTPLAYING;
-        view->move_immediately = false;
-        view->enable_local_input = false;
-        view->tInnerRotate = 0;
-        view->KI_level = 1;
-        view->amounttoKI = kiCPUtime;
-        view->toomanyframes = 0;
-        view->lastButton = MOUSEBUTTON1;
-        view->lastX = view->lastY = view->lastZ = -1;
-        view->msgtosend[0] = '\0';
-        view->showFPS = true;
-        view->fps = 20;
-        view->showAnimations(true);
-        for (int i = 0; i < 32; ++i) picked[i] = false;
-        pressSeen = false;
+        view->setStartValues();
         menu_root = main_menu;
         menu_activated = false;
         input_is_active = false;

@@ -1,0 +1,68 @@
+// One receive and one send on a connected socket, and the first-error record, for both
+// network endpoints.
+#include "NetConnection.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "netsocket.h"
+
+netStep_t netReceive(int sock, bool verbose, char* message, char* result, int& received) {
+    if (verbose) {
+        printf("receiving?\n");
+        fflush(stdout);
+    }
+    // At most 200 bytes, so the NUL always fits message and the caller's 201 characters.
+    const int n = (int)recv(sock, message, 200, 0);
+    const int err = net_last_error();
+    if (n > 0) {
+        message[n] = '\0';
+        if (verbose) printf("message: [%s], %d bytes\n", message, n);
+        memcpy(result, message, (size_t)n + 1);
+        received = n;
+        return {netStep_t::DONE, n, 0, nullptr};
+    }
+    if (n == 0) {
+        if (verbose) printf("connection terminated...\n");
+        return {netStep_t::FAILED, n, 0, "connection terminated"};
+    }
+    if (net_would_block(err)) {
+        if (verbose) {
+            printf("not yet\n");
+            fflush(stdout);
+        }
+        return {netStep_t::NOTHING, n, err, nullptr};
+    }
+    if (verbose) printf("connection error!\n");
+    return {netStep_t::FAILED, n, err, "receiving message failed"};
+}
+
+netStep_t netSend(int sock, bool verbose, const char* tosend) {
+    if (tosend == nullptr || tosend[0] == '\0') return {netStep_t::NOTHING, 0, 0, nullptr};
+    const int len = (int)strlen(tosend);
+    const int n = net_send(sock, tosend, len);
+    const int err = net_last_error();
+    if (n == len) return {netStep_t::DONE, n, 0, nullptr};
+    if (n > 0) return {netStep_t::FAILED, n, 0, "fragmentation occurred"};
+    if (n == 0) {
+        if (verbose) printf("connection terminated...\n");
+        return {netStep_t::FAILED, n, 0, "connection terminated"};
+    }
+    // Would block: the text is dropped; the move exchange never sends it again.
+    if (net_would_block(err)) return {netStep_t::NOTHING, n, err, nullptr};
+    return {netStep_t::FAILED, n, err, "sending message failed"};
+}
+
+bool netRecordError(bool verbose, int ret_code, int err, const char* msg, int& error,
+                    char* error_msg, int size) {
+    if (error == -1) return false;
+    // Both endpoints print the same prefix, so one filter finds every network error.
+    if (verbose) {
+        printf("[NetServer ERROR %d ERRNO %s(%d) MESSAGE: %s]\n", ret_code, net_error_text(err),
+               err, msg);
+    }
+    error = -1;
+    strncpy(error_msg, msg, (size_t)size - 1);
+    error_msg[size - 1] = '\0';
+    return true;
+}

@@ -1,0 +1,27 @@
+// The half of a network endpoint that talks over a connected socket, the same for the host
+// and for the client: one receive and one send per poll, and the record of the first error
+// with the trace both endpoints print for it.
+#pragma once
+
+// What one step of a poll on a connected socket came to.
+struct netStep_t {
+    // Nothing happened (the call would have blocked), it was done, or it failed.
+    enum { NOTHING, DONE, FAILED } outcome;
+    // What the system call returned, and its error number (0 where the call reported a
+    // failure as a success: 0 bytes, a partial send).
+    int ret, err;
+    const char* failure;  // the error to record when it failed
+};
+
+// Receives what has arrived on sock, at most 200 bytes, into message (201 characters) and,
+// terminated, into result (201 characters); received is the byte count (0 when nothing came).
+netStep_t netReceive(int sock, bool verbose, char* message, char* result, int& received);
+
+// Sends the text without its NUL in one call. An empty text is not sent: a send of nothing
+// returns 0, which would read like a closed connection and drop a healthy one.
+netStep_t netSend(int sock, bool verbose, const char* tosend);
+
+// The first error of an endpoint sticks: records msg unless one is recorded, with the trace
+// of a verbose endpoint. Returns false when an error was recorded before.
+bool netRecordError(bool verbose, int ret_code, int err, const char* msg, int& error,
+                    char* error_msg, int size);
