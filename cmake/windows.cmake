@@ -37,7 +37,7 @@ add_executable(quorvel src/main.cpp ${CMAKE_BINARY_DIR}/quorvel.rc)
 # The resource compiler sees the icon file only by name: rebuild when it changes.
 set_property(SOURCE ${CMAKE_BINARY_DIR}/quorvel.rc APPEND PROPERTY OBJECT_DEPENDS
              ${QUORVEL_ICON_DIR}/quorvel.ico)
-target_link_libraries(quorvel PRIVATE quorvel_view ${QUORVEL_GLUT_LIBS})
+target_link_libraries(quorvel PRIVATE quorvel_view quorvel_rules ${QUORVEL_GLUT_LIBS})
 target_link_options(quorvel PRIVATE -static -static-libgcc -static-libstdc++)
 
 # The program reads data/ beside it: the very files of the native build.
