@@ -18,14 +18,17 @@ if(NOT EXISTS ${QUORVEL_ICON_DIR}/quorvel.ico)
                         "first, or set QUORVEL_ICON_DIR")
 endif()
 
-# No music component on Windows: nothing starts it, and SDL is not part of this build.
-list(REMOVE_ITEM CORE_SOURCES ${CMAKE_SOURCE_DIR}/src/audio.cpp)
-add_library(quorvel_core STATIC ${CORE_SOURCES})
-target_include_directories(quorvel_core PUBLIC src src/worlds)
 # The lean windows.h leaves out the old socket header, which would clash with WinSock 2's
 # wherever a GL or GLUT header comes first; and no min and max macros.
-target_compile_definitions(quorvel_core PUBLIC WIN32_LEAN_AND_MEAN NOMINMAX)
-target_link_libraries(quorvel_core PUBLIC FreeGLUT::freeglut_static glu32 opengl32 ws2_32)
+add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX)
+
+# What the libraries of src/ link from the platform (see src/CMakeLists.txt). No music
+# component on Windows: nothing starts it, and SDL is not part of this build.
+set(QUORVEL_GL_LIBS glu32 opengl32)
+set(QUORVEL_GLUT_LIBS FreeGLUT::freeglut_static)
+set(QUORVEL_SOCKET_LIBS ws2_32)
+set(QUORVEL_SDL_LIBS)
+add_subdirectory(src)
 
 # The icon and the version information, compiled by mingw-w64's windres.
 enable_language(RC)
@@ -34,7 +37,7 @@ add_executable(quorvel src/main.cpp ${CMAKE_BINARY_DIR}/quorvel.rc)
 # The resource compiler sees the icon file only by name: rebuild when it changes.
 set_property(SOURCE ${CMAKE_BINARY_DIR}/quorvel.rc APPEND PROPERTY OBJECT_DEPENDS
              ${QUORVEL_ICON_DIR}/quorvel.ico)
-target_link_libraries(quorvel PRIVATE quorvel_core)
+target_link_libraries(quorvel PRIVATE quorvel_view quorvel_rules ${QUORVEL_GLUT_LIBS})
 target_link_options(quorvel PRIVATE -static -static-libgcc -static-libstdc++)
 
 # The program reads data/ beside it: the very files of the native build.

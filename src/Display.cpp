@@ -16,6 +16,7 @@
 #include "SpielFeld.h"
 #include "glextensions.h"
 #include "kicontroller.h"
+#include "tgaload.h"
 #include "timing.h"
 #include "worlds.h"
 

@@ -9,6 +9,7 @@
 
 #include "Display.h"
 #include "DisplayState.h"
+#include "NetMessage.h"
 #include "SpielFeld.h"
 
 namespace {

@@ -16,6 +16,7 @@
 #include "DisplayState.h"
 #include "Menu.h"
 #include "SpielFeld.h"
+#include "tgaload.h"
 #include "worlds.h"
 
 void Display::checkMultiTexturingAbility() {

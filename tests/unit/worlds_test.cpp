@@ -456,8 +456,8 @@ TEST_F(WorldsTest, DrawingLeavesLightingOnAndTheDepthTestAndBufferAsTheyWere) {
     for (int w = 0; w < 4; ++w) {
         choose(w);
         for (bool before : {false, true}) {
-            SCOPED_TRACE(std::string(NAMES[w]) + (before ? ", lit and depth-tested before"
-                                                         : ", neither before"));
+            SCOPED_TRACE(std::string(NAMES[w]) +
+                         (before ? ", lit and depth-tested before" : ", neither before"));
             if (before) {
                 glEnable(GL_LIGHTING);
                 glEnable(GL_DEPTH_TEST);

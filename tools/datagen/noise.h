@@ -21,7 +21,9 @@ inline uint32_t hash2(int x, int y, uint32_t seed) {
 }
 
 // Uniform in [0, 1).
-inline float hashUnit(int x, int y, uint32_t seed) { return float(hash2(x, y, seed) >> 8) / 16777216.0f; }
+inline float hashUnit(int x, int y, uint32_t seed) {
+    return float(hash2(x, y, seed) >> 8) / 16777216.0f;
+}
 
 // Small deterministic generator (xorshift) for sequences such as star fields.
 struct Rng {
@@ -37,7 +39,9 @@ struct Rng {
     float range(float lo, float hi) { return lo + (hi - lo) * unit(); }
 };
 
-inline float smoothstep01(float t) { return t * t * (3.0f - 2.0f * t); }
+inline float smoothstep01(float t) {
+    return t * t * (3.0f - 2.0f * t);
+}
 
 // Smooth value noise in [0, 1); `period` > 0 makes it tile with that period (in lattice cells).
 inline float valueNoise(float x, float y, uint32_t seed, int period = 0) {

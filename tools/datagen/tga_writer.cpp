@@ -64,10 +64,13 @@ bool writeTga(const std::string& path, const Image& image, bool rle) {
     std::vector<uint8_t> out;
     out.reserve(18 + image.pixels.size() + image.pixels.size() / 64);
     const uint8_t type = c == 1 ? 3 : (rle ? 10 : 2);
+    // The header's 18 bytes a few fields to a line, where the formatter would put one a line.
+    // clang-format off
     const uint8_t header[18] = {0, 0, type, 0, 0, 0, 0, 0, 0, 0, 0, 0,
                                 uint8_t(image.width & 0xff), uint8_t(image.width >> 8),
                                 uint8_t(image.height & 0xff), uint8_t(image.height >> 8),
                                 uint8_t(c * 8), uint8_t(c == 4 ? 8 : 0)};
+    // clang-format on
     out.insert(out.end(), header, header + 18);
     for (int y = image.height - 1; y >= 0; --y) {
         const uint8_t* row = image.at(0, y);

@@ -10,8 +10,8 @@ namespace datagen {
 struct Image {
     int width = 0;
     int height = 0;
-    int channels = 0;               // 1 grey, 3 RGB, 4 RGBA
-    std::vector<uint8_t> pixels;    // rows top to bottom, channels in R, G, B(, A) order
+    int channels = 0;             // 1 grey, 3 RGB, 4 RGBA
+    std::vector<uint8_t> pixels;  // rows top to bottom, channels in R, G, B(, A) order
 
     Image() = default;
     Image(int w, int h, int c) : width(w), height(h), channels(c), pixels(size_t(w) * h * c, 0) {}
