@@ -242,51 +242,43 @@ SpielFigur& SpielFeld::placePiece(int player, int id, int typ, int x, int y, boo
 
 // --- Marking -------------------------------------------------------------------------
 
-void SpielFeld::markMoves(bool** out, int X, int Y, const SpielFigur& c) const {
-    const StepList& dirs = kDirections.moves[c.meinTyp];
-    const int n = moveSteps(c);
-    for (int d = 0; d < dirs.count; ++d) {
-        const Step& st = dirs.steps[d];
-        for (int s = 1; s <= n; ++s) {
-            const int x = wrapX(X + s * st.dx);
-            const int y = wrapY(Y + s * st.dy);
-            if (!mySpielData[x][y].leer) break;
-            out[x][y] = true;
-        }
-    }
+bool SpielFeld::enPassantOpen(int x, int y) const {
+    const int owner = enpassant[x][y][0];
+    return owner != istdran && owner != NO_PLAYER;
 }
 
-void SpielFeld::markCaptures(bool** out, int X, int Y, const SpielFigur& c) const {
-    const StepList& dirs = kDirections.captures[c.meinTyp];
-    const int n = captureSteps(c);
+// The marking operations and richtung all walk here, so the rules of reaching a square
+// stand once. The rule is a template argument: each walk compiles to its own tight loop.
+template <SpielFeld::Walk rule, class Reach>
+void SpielFeld::walk(int X, int Y, const SpielFigur& c, Reach reach) const {
+    const bool moving = rule == Walk::Moves;
+    const StepList& dirs = moving ? kDirections.moves[c.meinTyp] : kDirections.captures[c.meinTyp];
+    const int n = moving ? moveSteps(c) : captureSteps(c);
     for (int d = 0; d < dirs.count; ++d) {
         const Step& st = dirs.steps[d];
         for (int s = 1; s <= n; ++s) {
             const int x = wrapX(X + s * st.dx);
             const int y = wrapY(Y + s * st.dy);
             const SpielKaestchen& sq = mySpielData[x][y];
+            // An occupied square ends the direction; only a capture takes it.
             if (!sq.leer) {
-                if (sq.belegtmit->meinSpieler != c.meinSpieler) out[x][y] = true;
+                if (rule == Walk::Captures && sq.belegtmit->meinSpieler != c.meinSpieler)
+                    reach(x, y, st.dx, st.dy);
                 break;
             }
-            if (st.alsoMove) out[x][y] = true;
+            // A free square: every move takes it, a capture only along a move direction
+            // too, en passant only where the last move's double step skipped it.
+            bool takes = true;
+            if (rule == Walk::Captures) takes = st.alsoMove;
+            if (rule == Walk::EnPassant) takes = enPassantOpen(x, y);
+            if (takes) reach(x, y, st.dx, st.dy);
         }
     }
 }
 
-void SpielFeld::markEnPassant(bool** out, int X, int Y, const SpielFigur& c) const {
-    const StepList& dirs = kDirections.captures[c.meinTyp];
-    const int n = captureSteps(c);
-    for (int d = 0; d < dirs.count; ++d) {
-        const Step& st = dirs.steps[d];
-        for (int s = 1; s <= n; ++s) {
-            const int x = wrapX(X + s * st.dx);
-            const int y = wrapY(Y + s * st.dy);
-            if (!mySpielData[x][y].leer) break;
-            const int owner = enpassant[x][y][0];
-            if (owner != istdran && owner != NO_PLAYER) out[x][y] = true;
-        }
-    }
+template <SpielFeld::Walk rule>
+void SpielFeld::mark(bool** out, int X, int Y, const SpielFigur& c) const {
+    walk<rule>(X, Y, c, [out](int x, int y, int, int) { out[x][y] = true; });
 }
 
 // The union of the three markings. For every type but the pawns the capture directions
@@ -294,27 +286,27 @@ void SpielFeld::markEnPassant(bool** out, int X, int Y, const SpielFigur& c) con
 // that the move walk and the en passant walk could mark; only pawns need all three.
 void SpielFeld::markAll(bool** out, int X, int Y, const SpielFigur& c) const {
     if (isPawn(c)) {
-        markMoves(out, X, Y, c);
-        markCaptures(out, X, Y, c);
-        markEnPassant(out, X, Y, c);
+        mark<Walk::Moves>(out, X, Y, c);
+        mark<Walk::Captures>(out, X, Y, c);
+        mark<Walk::EnPassant>(out, X, Y, c);
     } else {
-        markCaptures(out, X, Y, c);
+        mark<Walk::Captures>(out, X, Y, c);
     }
 }
 
 void SpielFeld::checkBewegung(bool** allowedfields, int X, int Y) {
     clearMarks(allowedfields);
-    markMoves(allowedfields, X, Y, *mySpielData[X][Y].belegtmit);
+    mark<Walk::Moves>(allowedfields, X, Y, *mySpielData[X][Y].belegtmit);
 }
 
 void SpielFeld::checkSchlagBewegung(bool** allowedfields, int X, int Y) {
     clearMarks(allowedfields);
-    markCaptures(allowedfields, X, Y, *mySpielData[X][Y].belegtmit);
+    mark<Walk::Captures>(allowedfields, X, Y, *mySpielData[X][Y].belegtmit);
 }
 
 void SpielFeld::checkEnPassantSchlagBewegung(bool** allowedfields, int X, int Y) {
     clearMarks(allowedfields);
-    markEnPassant(allowedfields, X, Y, *mySpielData[X][Y].belegtmit);
+    mark<Walk::EnPassant>(allowedfields, X, Y, *mySpielData[X][Y].belegtmit);
 }
 
 void SpielFeld::checkAlles(bool** gesamt, int X, int Y) {
@@ -344,9 +336,10 @@ void SpielFeld::checkBedrohung(bool** gesamt, int X, int Y, int typ) {
     checkBedrohung(gesamt, X, Y);
 }
 
-// Three passes mirror the three markings. A target on this board can lie along several
-// directions (a rook reaches a square of its row both ways round); the last record wins,
-// which is what the animator has always shown.
+// The three walks of the marking, in the same order. A target on this board can lie along
+// several directions (a rook reaches a square of its row both ways round); the last walk
+// to reach it wins, which is what the animator has always shown. No walk reaches a square
+// twice along one direction: it would first come back to the mover's own square and stop.
 void SpielFeld::richtung(int* richtung, int vonX, int vonY, int nachX, int nachY) {
     richtung[0] = 0;
     richtung[1] = 0;
@@ -354,60 +347,14 @@ void SpielFeld::richtung(int* richtung, int vonX, int vonY, int nachX, int nachY
     if (from.leer) return;
     const SpielFigur& c = *from.belegtmit;
 
-    const StepList& moves = kDirections.moves[c.meinTyp];
-    const int nMove = moveSteps(c);
-    for (int d = 0; d < moves.count; ++d) {
-        const Step& st = moves.steps[d];
-        for (int s = 1; s <= nMove; ++s) {
-            const int x = wrapX(vonX + s * st.dx);
-            const int y = wrapY(vonY + s * st.dy);
-            if (!mySpielData[x][y].leer) break;
-            if (x == nachX && y == nachY) {
-                richtung[0] = st.dx;
-                richtung[1] = st.dy;
-                break;
-            }
-        }
-    }
-
-    const StepList& captures = kDirections.captures[c.meinTyp];
-    const int nCapture = captureSteps(c);
-    for (int d = 0; d < captures.count; ++d) {
-        const Step& st = captures.steps[d];
-        for (int s = 1; s <= nCapture; ++s) {
-            const int x = wrapX(vonX + s * st.dx);
-            const int y = wrapY(vonY + s * st.dy);
-            const SpielKaestchen& sq = mySpielData[x][y];
-            const bool target = x == nachX && y == nachY;
-            if (!sq.leer) {
-                if (target && sq.belegtmit->meinSpieler != c.meinSpieler) {
-                    richtung[0] = st.dx;
-                    richtung[1] = st.dy;
-                }
-                break;
-            }
-            if (target && st.alsoMove) {
-                richtung[0] = st.dx;
-                richtung[1] = st.dy;
-                break;
-            }
-        }
-    }
-
-    for (int d = 0; d < captures.count; ++d) {
-        const Step& st = captures.steps[d];
-        for (int s = 1; s <= nCapture; ++s) {
-            const int x = wrapX(vonX + s * st.dx);
-            const int y = wrapY(vonY + s * st.dy);
-            if (!mySpielData[x][y].leer) break;
-            const int owner = enpassant[x][y][0];
-            if (x == nachX && y == nachY && owner != istdran && owner != NO_PLAYER) {
-                richtung[0] = st.dx;
-                richtung[1] = st.dy;
-                break;
-            }
-        }
-    }
+    auto record = [&](int x, int y, int dx, int dy) {
+        if (x != nachX || y != nachY) return;
+        richtung[0] = dx;
+        richtung[1] = dy;
+    };
+    walk<Walk::Moves>(vonX, vonY, c, record);
+    walk<Walk::Captures>(vonX, vonY, c, record);
+    walk<Walk::EnPassant>(vonX, vonY, c, record);
 }
 
 // --- Moving --------------------------------------------------------------------------

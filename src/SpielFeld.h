@@ -71,9 +71,17 @@ public:
     SpielFigur** getMeineFiguren() { return meineFiguren; }
 
 private:
-    void markMoves(bool** out, int X, int Y, const SpielFigur& c) const;
-    void markCaptures(bool** out, int X, int Y, const SpielFigur& c) const;
-    void markEnPassant(bool** out, int X, int Y, const SpielFigur& c) const;
+    // The three rules by which a piece reaches a square: moving to a free square, capturing
+    // (and the free squares before the capture), and taking en passant.
+    enum class Walk { Moves, Captures, EnPassant };
+    // Walks every direction of piece c on (X, Y) under one rule and calls
+    // reach(x, y, dx, dy) for each square the rule lets it reach along (dx, dy).
+    template <Walk rule, class Reach>
+    void walk(int X, int Y, const SpielFigur& c, Reach reach) const;
+    template <Walk rule>
+    void mark(bool** out, int X, int Y, const SpielFigur& c) const;
     void markAll(bool** out, int X, int Y, const SpielFigur& c) const;
+    bool enPassantOpen(int x, int y) const;
+
     void loadModels(GLuint*& table, const char* const files[6]);
 };
