@@ -91,6 +91,11 @@ void clearMarks(bool** out) {
     for (int x = 0; x < MAX_X; ++x) std::memset(out[x], 0, MAX_Y * sizeof(bool));
 }
 
+// The refusals of a move name the origin the same way; there is no blank before "war".
+std::ostream& refusal(int vonX, int vonY) {
+    return std::cout << "Das Feld  X: " << vonX << " Y: " << vonY;
+}
+
 // Everything a board owns except its model tables, in one block, so that the search's
 // many scratch boards cost one allocation each. The fields of SpielFeld point into it and
 // are never re-pointed, which lets the hot paths walk the en passant pairs as one array.
@@ -364,9 +369,39 @@ int SpielFeld::bewegen(int vonX, int vonY, int nachX, int nachY) {
 }
 
 int SpielFeld::bewegen(int vonX, int vonY, int nachX, int nachY, bool isAI) {
-    // The mover's own marks from its previous move expire now: the opponent had its one
-    // chance to take en passant. This happens even when the move is then refused.
-    // Written without branches so that the 128 entries are compared and reset in bulk.
+    expireEnPassant();
+    if (refuses(vonX, vonY, nachX, nachY, isAI)) return istdran;
+
+    SpielKaestchen& from = mySpielData[vonX][vonY];
+    SpielKaestchen& to = mySpielData[nachX][nachY];
+    SpielFigur* mover = from.belegtmit;
+    noteDoubleStep(*mover, vonX, vonY, nachX);
+    // The animator asks the move rules for the direction, so it starts while the mover is
+    // still on its origin and before the turn passes.
+    if (!isAI) myAni->neueBewegung(nachX, nachY, mover);
+    istdran = 1 - istdran;
+
+    // A captured king ends the game at once: the mover stays where it was and the king
+    // stays on its square.
+    if (takeVictim(to)) {
+        myAni->finishMove();
+        return -1 - to.belegtmit->meinSpieler;
+    }
+    if (isPawn(*mover)) takeEnPassant(nachX, nachY);
+    mover->virgin = false;
+    mover->setPos(nachX, nachY);
+    from.unsetSpielFigur();
+    to.setSpielFigur(mover);
+
+    if (!isAI) printMove(vonX, vonY, nachX, nachY);
+    if (!animations) myAni->finishMove();
+    return istdran;
+}
+
+// The mover's own marks from its previous move expire now: the opponent had its one
+// chance to take en passant. This happens even when the move is then refused.
+// Written without branches so that the 128 entries are compared and reset in bulk.
+void SpielFeld::expireEnPassant() {
     int(*pairs)[2] = storageOf(meineFiguren)->epPairs;
     const int player = istdran;
     for (int i = 0; i < MAX_X * MAX_Y; ++i) {
@@ -374,78 +409,65 @@ int SpielFeld::bewegen(int vonX, int vonY, int nachX, int nachY, bool isAI) {
         pairs[i][0] = expired ? NO_PLAYER : pairs[i][0];
         pairs[i][1] = expired ? NO_PIECE : pairs[i][1];
     }
+}
 
-    SpielKaestchen& from = mySpielData[vonX][vonY];
+// Prints why, and returns true, when the move cannot be made: the origin is empty, holds
+// a piece of the player not to move, or (checked unless isAI) cannot reach the target.
+bool SpielFeld::refuses(int vonX, int vonY, int nachX, int nachY, bool isAI) {
+    const SpielKaestchen& from = mySpielData[vonX][vonY];
     if (from.leer) {
-        std::cout << "Das Feld  X: " << vonX << " Y: " << vonY
-                  << "war leer, ich kann nichts bewegen" << std::endl;
-        return istdran;
+        refusal(vonX, vonY) << "war leer, ich kann nichts bewegen" << std::endl;
+        return true;
     }
-    SpielFigur* mover = from.belegtmit;
-    if (mover->meinSpieler != istdran) {
-        std::cout << "Das Feld  X: " << vonX << " Y: " << vonY
-                  << "war nicht leer, der Spieler ist jedoch nicht an der Reihe" << std::endl;
-        return istdran;
+    if (from.belegtmit->meinSpieler != istdran) {
+        refusal(vonX, vonY) << "war nicht leer, der Spieler ist jedoch nicht an der Reihe"
+                            << std::endl;
+        return true;
     }
-    if (!isAI) {
-        bool cells[MAX_X][MAX_Y];
-        bool* rows[MAX_X];
-        for (int x = 0; x < MAX_X; ++x) rows[x] = cells[x];
-        checkAlles(rows, vonX, vonY);
-        if (!cells[nachX][nachY]) {
-            std::cout << "Das Feld  X: " << vonX << " Y: " << vonY
-                      << "war nicht leer, der Spieler darf jedoch nicht nach x: " << nachX
-                      << " y: " << nachY << std::endl;
-            return istdran;
-        }
-    }
+    if (isAI || isLegal(vonX, vonY, nachX, nachY)) return false;
+    refusal(vonX, vonY) << "war nicht leer, der Spieler darf jedoch nicht nach x: " << nachX
+                        << " y: " << nachY << std::endl;
+    return true;
+}
 
-    // Unmoved pawns stand on columns 2, 5, 10 and 13, so a double step never crosses the
-    // wrap and the skipped square is the plain average.
-    if (isPawn(*mover) && mover->virgin && std::abs(vonX - nachX) > 1) {
-        int* entry = enpassant[(vonX + nachX) / 2][vonY];
-        entry[0] = istdran;
-        entry[1] = mover->meinID;
-    }
+bool SpielFeld::isLegal(int vonX, int vonY, int nachX, int nachY) {
+    bool cells[MAX_X][MAX_Y];
+    bool* rows[MAX_X];
+    for (int x = 0; x < MAX_X; ++x) rows[x] = cells[x];
+    checkAlles(rows, vonX, vonY);
+    return cells[nachX][nachY];
+}
 
-    SpielKaestchen& to = mySpielData[nachX][nachY];
-    // The animator asks the move rules for the direction, so it starts while the mover is
-    // still on its origin and before the turn passes.
-    if (!isAI) myAni->neueBewegung(nachX, nachY, mover);
+// Unmoved pawns stand on columns 2, 5, 10 and 13, so a double step never crosses the
+// wrap and the skipped square is the plain average.
+void SpielFeld::noteDoubleStep(const SpielFigur& mover, int vonX, int vonY, int nachX) {
+    if (!isPawn(mover) || !mover.virgin || std::abs(vonX - nachX) <= 1) return;
+    int* entry = enpassant[(vonX + nachX) / 2][vonY];
+    entry[0] = istdran;
+    entry[1] = mover.meinID;
+}
 
-    istdran = 1 - istdran;
+// Marks the piece on the target square captured, if there is one; true when it is a king.
+bool SpielFeld::takeVictim(SpielKaestchen& to) {
+    if (to.leer) return false;
+    to.belegtmit->geschlagen = true;
+    return to.belegtmit->meinTyp == TYP_KOENIG;
+}
 
-    if (!to.leer) {
-        SpielFigur* victim = to.belegtmit;
-        victim->geschlagen = true;
-        // The game is over: the mover stays where it was and the king stays on its square.
-        if (victim->meinTyp == TYP_KOENIG) {
-            myAni->finishMove();
-            return -1 - victim->meinSpieler;
-        }
-    }
+// A pawn that lands on a square skipped by the opponent's double step just before takes
+// the pawn that skipped it.
+void SpielFeld::takeEnPassant(int nachX, int nachY) {
+    const int* entry = enpassant[nachX][nachY];
+    if (entry[0] == NO_PLAYER) return;
+    SpielFigur& passed = meineFiguren[entry[0]][entry[1]];
+    passed.geschlagen = true;
+    mySpielData[passed.posX][passed.posY].unsetSpielFigur();
+}
 
-    if (isPawn(*mover)) {
-        const int* entry = enpassant[nachX][nachY];
-        if (entry[0] != NO_PLAYER) {
-            SpielFigur& passed = meineFiguren[entry[0]][entry[1]];
-            passed.geschlagen = true;
-            mySpielData[passed.posX][passed.posY].unsetSpielFigur();
-        }
-    }
-
-    mover->virgin = false;
-    mover->setPos(nachX, nachY);
-    from.unsetSpielFigur();
-    to.setSpielFigur(mover);
-
-    if (!isAI) {
-        printf("%s: %d %d - %d %d\n", istdran == 1 ? "White" : "Black", vonY, vonX, nachY, nachX);
-        fflush(stdout);
-    }
-
-    if (!animations) myAni->finishMove();
-    return istdran;
+// Rows before columns, with the colour that has just moved (the turn has passed already).
+void SpielFeld::printMove(int vonX, int vonY, int nachX, int nachY) const {
+    printf("%s: %d %d - %d %d\n", istdran == 1 ? "White" : "Black", vonY, vonX, nachY, nachX);
+    fflush(stdout);
 }
 
 // --- Copies, animation, printing -----------------------------------------------------

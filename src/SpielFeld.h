@@ -90,6 +90,15 @@ private:
     void markAll(bool** out, int X, int Y, const SpielFigur& c) const;
     bool enPassantOpen(int x, int y) const;
 
+    // The steps of bewegen.
+    void expireEnPassant();
+    bool refuses(int vonX, int vonY, int nachX, int nachY, bool isAI);
+    bool isLegal(int vonX, int vonY, int nachX, int nachY);
+    void noteDoubleStep(const SpielFigur& mover, int vonX, int vonY, int nachX);
+    bool takeVictim(SpielKaestchen& to);
+    void takeEnPassant(int nachX, int nachY);
+    void printMove(int vonX, int vonY, int nachX, int nachY) const;
+
     void loadModels(GLuint*& table, const char* const files[6]);
 };
 
