@@ -41,8 +41,9 @@ char msgMemory[] = "Out of memory";
 // Set by the packet reader when the run-length stream is damaged; checked after each packet.
 const char* packetError = nullptr;
 
-// Bytes left in the file from the current position, or -1 when that cannot be told.
-long remainingBytes(FILE* file) {
+}  // namespace
+
+long tgaRemainingBytes(FILE* file) {
     const long here = std::ftell(file);
     if (here < 0 || std::fseek(file, 0, SEEK_END) != 0) return -1;
     const long end = std::ftell(file);
@@ -50,16 +51,14 @@ long remainingBytes(FILE* file) {
     return end < here ? 0 : end - here;
 }
 
-void swapRedBlue(image_t* p) {
-    const int c = p->info.components;
-    for (int i = 0; i + c <= p->info.bytes; i += c) {
-        const unsigned char t = p->data[i];
-        p->data[i] = p->data[i + 2];
-        p->data[i + 2] = t;
+void tgaSwapRedBlue(unsigned char* pixels, size_t bytes, int components) {
+    const size_t c = size_t(components);
+    for (size_t i = 0; i + c <= bytes; i += c) {
+        const unsigned char t = pixels[i];
+        pixels[i] = pixels[i + 2];
+        pixels[i + 2] = t;
     }
 }
-
-}  // namespace
 
 void tgaGetExtensions() {
     // Generic compressed formats are core in every GL we run on, so support stays as set.
@@ -142,7 +141,7 @@ void tgaGetImageData(image_t* p, FILE* file) {
         packetError = msgTruncated;
         return;
     }
-    if (p->info.components >= 3) swapRedBlue(p);
+    if (p->info.components >= 3) tgaSwapRedBlue(p->data, size_t(p->info.bytes), p->info.components);
 }
 
 const char* tgaDecode(FILE* file, image_t* p, tgaFLAG mode) {
@@ -200,7 +199,7 @@ const char* tgaDecode(FILE* file, image_t* p, tgaFLAG mode) {
     // checking it first keeps a lying header from costing a huge allocation.
     const int64_t needed =
         info.image_type == 10 ? (pixels + 127) / 128 * (1 + info.components) : bytes;
-    const long left = remainingBytes(file);
+    const long left = tgaRemainingBytes(file);
     if (left >= 0 && left < needed) return msgTruncated;
 
     p->data = tgaAllocMem(info);
