@@ -398,10 +398,13 @@ int SpielFeld::bewegen(int vonX, int vonY, int nachX, int nachY, bool isAI) {
     return istdran;
 }
 
+// The steps of bewegen are inline: the search and perft play every move through it, and
+// as calls they cost about one percent more instructions per move played.
+
 // The mover's own marks from its previous move expire now: the opponent had its one
 // chance to take en passant. This happens even when the move is then refused.
 // Written without branches so that the 128 entries are compared and reset in bulk.
-void SpielFeld::expireEnPassant() {
+inline void SpielFeld::expireEnPassant() {
     int(*pairs)[2] = storageOf(meineFiguren)->epPairs;
     const int player = istdran;
     for (int i = 0; i < MAX_X * MAX_Y; ++i) {
@@ -413,7 +416,7 @@ void SpielFeld::expireEnPassant() {
 
 // Prints why, and returns true, when the move cannot be made: the origin is empty, holds
 // a piece of the player not to move, or (checked unless isAI) cannot reach the target.
-bool SpielFeld::refuses(int vonX, int vonY, int nachX, int nachY, bool isAI) {
+inline bool SpielFeld::refuses(int vonX, int vonY, int nachX, int nachY, bool isAI) {
     const SpielKaestchen& from = mySpielData[vonX][vonY];
     if (from.leer) {
         refusal(vonX, vonY) << "war leer, ich kann nichts bewegen" << std::endl;
@@ -430,7 +433,7 @@ bool SpielFeld::refuses(int vonX, int vonY, int nachX, int nachY, bool isAI) {
     return true;
 }
 
-bool SpielFeld::isLegal(int vonX, int vonY, int nachX, int nachY) {
+inline bool SpielFeld::isLegal(int vonX, int vonY, int nachX, int nachY) {
     bool cells[MAX_X][MAX_Y];
     bool* rows[MAX_X];
     for (int x = 0; x < MAX_X; ++x) rows[x] = cells[x];
@@ -440,7 +443,7 @@ bool SpielFeld::isLegal(int vonX, int vonY, int nachX, int nachY) {
 
 // Unmoved pawns stand on columns 2, 5, 10 and 13, so a double step never crosses the
 // wrap and the skipped square is the plain average.
-void SpielFeld::noteDoubleStep(const SpielFigur& mover, int vonX, int vonY, int nachX) {
+inline void SpielFeld::noteDoubleStep(const SpielFigur& mover, int vonX, int vonY, int nachX) {
     if (!isPawn(mover) || !mover.virgin || std::abs(vonX - nachX) <= 1) return;
     int* entry = enpassant[(vonX + nachX) / 2][vonY];
     entry[0] = istdran;
@@ -448,7 +451,7 @@ void SpielFeld::noteDoubleStep(const SpielFigur& mover, int vonX, int vonY, int 
 }
 
 // Marks the piece on the target square captured, if there is one; true when it is a king.
-bool SpielFeld::takeVictim(SpielKaestchen& to) {
+inline bool SpielFeld::takeVictim(SpielKaestchen& to) {
     if (to.leer) return false;
     to.belegtmit->geschlagen = true;
     return to.belegtmit->meinTyp == TYP_KOENIG;
@@ -456,7 +459,7 @@ bool SpielFeld::takeVictim(SpielKaestchen& to) {
 
 // A pawn that lands on a square skipped by the opponent's double step just before takes
 // the pawn that skipped it.
-void SpielFeld::takeEnPassant(int nachX, int nachY) {
+inline void SpielFeld::takeEnPassant(int nachX, int nachY) {
     const int* entry = enpassant[nachX][nachY];
     if (entry[0] == NO_PLAYER) return;
     SpielFigur& passed = meineFiguren[entry[0]][entry[1]];
