@@ -77,5 +77,5 @@ const char* tgaDecode(FILE* file, image_t* p, tgaFLAG mode);
 // Bytes left in the file from the current position, or -1 when that cannot be told.
 long tgaRemainingBytes(FILE* file);
 // Files store colour pixels as B, G, R (, A); swapping the first and third byte of every
-// pixel of `components` bytes in a block of `bytes` bytes gives R, G, B (, A).
+// pixel of `components` bytes (3 or 4) in a block of `bytes` bytes gives R, G, B (, A).
 void tgaSwapRedBlue(unsigned char* pixels, size_t bytes, int components);
