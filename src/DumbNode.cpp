@@ -64,28 +64,12 @@ void DumbNode::initNode(int player, SpielFeld* situation, int max_level, bool is
 
 void DumbNode::buildchildren(bool extradebug) {
     if (this_level == 0) return;
-
-    // One piece's marks at a time; the board fills all 128 cells on every call.
-    bool cells[MAX_X][MAX_Y];
-    bool* plane[MAX_X];
-    for (int x = 0; x < MAX_X; ++x) plane[x] = cells[x];
-
-    SpielFigur* own = condition->getMeineFiguren()[condition->istdran];
-    for (int i = 0; i < ANZ_FIGUREN; ++i) {
-        const SpielFigur& piece = own[i];
-        if (piece.getGeschlagen()) continue;
-        const int x = piece.getPosX();
-        const int y = piece.getPosY();
-        condition->checkAlles(plane, x, y);
-        for (int k = 0; k < MAX_X; ++k)
-            for (int j = 0; j < MAX_Y; ++j) {
-                if (!cells[k][j]) continue;
-                v_start_x.push_back(x);
-                v_start_y.push_back(y);
-                v_stop_x.push_back(k);
-                v_stop_y.push_back(j);
-            }
-    }
+    condition->forEachLegalMove([this](int x, int y, int k, int j) {
+        v_start_x.push_back(x);
+        v_start_y.push_back(y);
+        v_stop_x.push_back(k);
+        v_stop_y.push_back(j);
+    });
     numchildren = static_cast<int>(v_start_x.size());
 }
 

@@ -91,6 +91,11 @@ void clearMarks(bool** out) {
     for (int x = 0; x < MAX_X; ++x) std::memset(out[x], 0, MAX_Y * sizeof(bool));
 }
 
+// The refusals of a move name the origin the same way; there is no blank before "war".
+std::ostream& refusal(int vonX, int vonY) {
+    return std::cout << "Das Feld  X: " << vonX << " Y: " << vonY;
+}
+
 // Everything a board owns except its model tables, in one block, so that the search's
 // many scratch boards cost one allocation each. The fields of SpielFeld point into it and
 // are never re-pointed, which lets the hot paths walk the en passant pairs as one array.
@@ -242,51 +247,43 @@ SpielFigur& SpielFeld::placePiece(int player, int id, int typ, int x, int y, boo
 
 // --- Marking -------------------------------------------------------------------------
 
-void SpielFeld::markMoves(bool** out, int X, int Y, const SpielFigur& c) const {
-    const StepList& dirs = kDirections.moves[c.meinTyp];
-    const int n = moveSteps(c);
-    for (int d = 0; d < dirs.count; ++d) {
-        const Step& st = dirs.steps[d];
-        for (int s = 1; s <= n; ++s) {
-            const int x = wrapX(X + s * st.dx);
-            const int y = wrapY(Y + s * st.dy);
-            if (!mySpielData[x][y].leer) break;
-            out[x][y] = true;
-        }
-    }
+bool SpielFeld::enPassantOpen(int x, int y) const {
+    const int owner = enpassant[x][y][0];
+    return owner != istdran && owner != NO_PLAYER;
 }
 
-void SpielFeld::markCaptures(bool** out, int X, int Y, const SpielFigur& c) const {
-    const StepList& dirs = kDirections.captures[c.meinTyp];
-    const int n = captureSteps(c);
+// The marking operations and richtung all walk here, so the rules of reaching a square
+// stand once. The rule is a template argument: each walk compiles to its own tight loop.
+template <SpielFeld::Walk rule, class Reach>
+void SpielFeld::walk(int X, int Y, const SpielFigur& c, Reach reach) const {
+    const bool moving = rule == Walk::Moves;
+    const StepList& dirs = moving ? kDirections.moves[c.meinTyp] : kDirections.captures[c.meinTyp];
+    const int n = moving ? moveSteps(c) : captureSteps(c);
     for (int d = 0; d < dirs.count; ++d) {
         const Step& st = dirs.steps[d];
         for (int s = 1; s <= n; ++s) {
             const int x = wrapX(X + s * st.dx);
             const int y = wrapY(Y + s * st.dy);
             const SpielKaestchen& sq = mySpielData[x][y];
+            // An occupied square ends the direction; only a capture takes it.
             if (!sq.leer) {
-                if (sq.belegtmit->meinSpieler != c.meinSpieler) out[x][y] = true;
+                if (rule == Walk::Captures && sq.belegtmit->meinSpieler != c.meinSpieler)
+                    reach(x, y, st.dx, st.dy);
                 break;
             }
-            if (st.alsoMove) out[x][y] = true;
+            // A free square: every move takes it, a capture only along a move direction
+            // too, en passant only where the last move's double step skipped it.
+            bool takes = true;
+            if (rule == Walk::Captures) takes = st.alsoMove;
+            if (rule == Walk::EnPassant) takes = enPassantOpen(x, y);
+            if (takes) reach(x, y, st.dx, st.dy);
         }
     }
 }
 
-void SpielFeld::markEnPassant(bool** out, int X, int Y, const SpielFigur& c) const {
-    const StepList& dirs = kDirections.captures[c.meinTyp];
-    const int n = captureSteps(c);
-    for (int d = 0; d < dirs.count; ++d) {
-        const Step& st = dirs.steps[d];
-        for (int s = 1; s <= n; ++s) {
-            const int x = wrapX(X + s * st.dx);
-            const int y = wrapY(Y + s * st.dy);
-            if (!mySpielData[x][y].leer) break;
-            const int owner = enpassant[x][y][0];
-            if (owner != istdran && owner != NO_PLAYER) out[x][y] = true;
-        }
-    }
+template <SpielFeld::Walk rule>
+void SpielFeld::mark(bool** out, int X, int Y, const SpielFigur& c) const {
+    walk<rule>(X, Y, c, [out](int x, int y, int, int) { out[x][y] = true; });
 }
 
 // The union of the three markings. For every type but the pawns the capture directions
@@ -294,27 +291,27 @@ void SpielFeld::markEnPassant(bool** out, int X, int Y, const SpielFigur& c) con
 // that the move walk and the en passant walk could mark; only pawns need all three.
 void SpielFeld::markAll(bool** out, int X, int Y, const SpielFigur& c) const {
     if (isPawn(c)) {
-        markMoves(out, X, Y, c);
-        markCaptures(out, X, Y, c);
-        markEnPassant(out, X, Y, c);
+        mark<Walk::Moves>(out, X, Y, c);
+        mark<Walk::Captures>(out, X, Y, c);
+        mark<Walk::EnPassant>(out, X, Y, c);
     } else {
-        markCaptures(out, X, Y, c);
+        mark<Walk::Captures>(out, X, Y, c);
     }
 }
 
 void SpielFeld::checkBewegung(bool** allowedfields, int X, int Y) {
     clearMarks(allowedfields);
-    markMoves(allowedfields, X, Y, *mySpielData[X][Y].belegtmit);
+    mark<Walk::Moves>(allowedfields, X, Y, *mySpielData[X][Y].belegtmit);
 }
 
 void SpielFeld::checkSchlagBewegung(bool** allowedfields, int X, int Y) {
     clearMarks(allowedfields);
-    markCaptures(allowedfields, X, Y, *mySpielData[X][Y].belegtmit);
+    mark<Walk::Captures>(allowedfields, X, Y, *mySpielData[X][Y].belegtmit);
 }
 
 void SpielFeld::checkEnPassantSchlagBewegung(bool** allowedfields, int X, int Y) {
     clearMarks(allowedfields);
-    markEnPassant(allowedfields, X, Y, *mySpielData[X][Y].belegtmit);
+    mark<Walk::EnPassant>(allowedfields, X, Y, *mySpielData[X][Y].belegtmit);
 }
 
 void SpielFeld::checkAlles(bool** gesamt, int X, int Y) {
@@ -344,9 +341,10 @@ void SpielFeld::checkBedrohung(bool** gesamt, int X, int Y, int typ) {
     checkBedrohung(gesamt, X, Y);
 }
 
-// Three passes mirror the three markings. A target on this board can lie along several
-// directions (a rook reaches a square of its row both ways round); the last record wins,
-// which is what the animator has always shown.
+// The three walks of the marking, in the same order. A target on this board can lie along
+// several directions (a rook reaches a square of its row both ways round); the last walk
+// to reach it wins, which is what the animator has always shown. No walk reaches a square
+// twice along one direction: it would first come back to the mover's own square and stop.
 void SpielFeld::richtung(int* richtung, int vonX, int vonY, int nachX, int nachY) {
     richtung[0] = 0;
     richtung[1] = 0;
@@ -354,60 +352,14 @@ void SpielFeld::richtung(int* richtung, int vonX, int vonY, int nachX, int nachY
     if (from.leer) return;
     const SpielFigur& c = *from.belegtmit;
 
-    const StepList& moves = kDirections.moves[c.meinTyp];
-    const int nMove = moveSteps(c);
-    for (int d = 0; d < moves.count; ++d) {
-        const Step& st = moves.steps[d];
-        for (int s = 1; s <= nMove; ++s) {
-            const int x = wrapX(vonX + s * st.dx);
-            const int y = wrapY(vonY + s * st.dy);
-            if (!mySpielData[x][y].leer) break;
-            if (x == nachX && y == nachY) {
-                richtung[0] = st.dx;
-                richtung[1] = st.dy;
-                break;
-            }
-        }
-    }
-
-    const StepList& captures = kDirections.captures[c.meinTyp];
-    const int nCapture = captureSteps(c);
-    for (int d = 0; d < captures.count; ++d) {
-        const Step& st = captures.steps[d];
-        for (int s = 1; s <= nCapture; ++s) {
-            const int x = wrapX(vonX + s * st.dx);
-            const int y = wrapY(vonY + s * st.dy);
-            const SpielKaestchen& sq = mySpielData[x][y];
-            const bool target = x == nachX && y == nachY;
-            if (!sq.leer) {
-                if (target && sq.belegtmit->meinSpieler != c.meinSpieler) {
-                    richtung[0] = st.dx;
-                    richtung[1] = st.dy;
-                }
-                break;
-            }
-            if (target && st.alsoMove) {
-                richtung[0] = st.dx;
-                richtung[1] = st.dy;
-                break;
-            }
-        }
-    }
-
-    for (int d = 0; d < captures.count; ++d) {
-        const Step& st = captures.steps[d];
-        for (int s = 1; s <= nCapture; ++s) {
-            const int x = wrapX(vonX + s * st.dx);
-            const int y = wrapY(vonY + s * st.dy);
-            if (!mySpielData[x][y].leer) break;
-            const int owner = enpassant[x][y][0];
-            if (x == nachX && y == nachY && owner != istdran && owner != NO_PLAYER) {
-                richtung[0] = st.dx;
-                richtung[1] = st.dy;
-                break;
-            }
-        }
-    }
+    auto record = [&](int x, int y, int dx, int dy) {
+        if (x != nachX || y != nachY) return;
+        richtung[0] = dx;
+        richtung[1] = dy;
+    };
+    walk<Walk::Moves>(vonX, vonY, c, record);
+    walk<Walk::Captures>(vonX, vonY, c, record);
+    walk<Walk::EnPassant>(vonX, vonY, c, record);
 }
 
 // --- Moving --------------------------------------------------------------------------
@@ -417,9 +369,42 @@ int SpielFeld::bewegen(int vonX, int vonY, int nachX, int nachY) {
 }
 
 int SpielFeld::bewegen(int vonX, int vonY, int nachX, int nachY, bool isAI) {
-    // The mover's own marks from its previous move expire now: the opponent had its one
-    // chance to take en passant. This happens even when the move is then refused.
-    // Written without branches so that the 128 entries are compared and reset in bulk.
+    expireEnPassant();
+    if (refuses(vonX, vonY, nachX, nachY, isAI)) return istdran;
+
+    SpielKaestchen& from = mySpielData[vonX][vonY];
+    SpielKaestchen& to = mySpielData[nachX][nachY];
+    SpielFigur* mover = from.belegtmit;
+    noteDoubleStep(*mover, vonX, vonY, nachX);
+    // The animator asks the move rules for the direction, so it starts while the mover is
+    // still on its origin and before the turn passes.
+    if (!isAI) myAni->neueBewegung(nachX, nachY, mover);
+    istdran = 1 - istdran;
+
+    // A captured king ends the game at once: the mover stays where it was and the king
+    // stays on its square.
+    if (takeVictim(to)) {
+        myAni->finishMove();
+        return -1 - to.belegtmit->meinSpieler;
+    }
+    if (isPawn(*mover)) takeEnPassant(nachX, nachY);
+    mover->virgin = false;
+    mover->setPos(nachX, nachY);
+    from.unsetSpielFigur();
+    to.setSpielFigur(mover);
+
+    if (!isAI) printMove(vonX, vonY, nachX, nachY);
+    if (!animations) myAni->finishMove();
+    return istdran;
+}
+
+// The steps of bewegen are inline: the search and perft play every move through it, and
+// as calls they cost about one percent more instructions per move played.
+
+// The mover's own marks from its previous move expire now: the opponent had its one
+// chance to take en passant. This happens even when the move is then refused.
+// Written without branches so that the 128 entries are compared and reset in bulk.
+inline void SpielFeld::expireEnPassant() {
     int(*pairs)[2] = storageOf(meineFiguren)->epPairs;
     const int player = istdran;
     for (int i = 0; i < MAX_X * MAX_Y; ++i) {
@@ -427,78 +412,65 @@ int SpielFeld::bewegen(int vonX, int vonY, int nachX, int nachY, bool isAI) {
         pairs[i][0] = expired ? NO_PLAYER : pairs[i][0];
         pairs[i][1] = expired ? NO_PIECE : pairs[i][1];
     }
+}
 
-    SpielKaestchen& from = mySpielData[vonX][vonY];
+// Prints why, and returns true, when the move cannot be made: the origin is empty, holds
+// a piece of the player not to move, or (checked unless isAI) cannot reach the target.
+inline bool SpielFeld::refuses(int vonX, int vonY, int nachX, int nachY, bool isAI) {
+    const SpielKaestchen& from = mySpielData[vonX][vonY];
     if (from.leer) {
-        std::cout << "Das Feld  X: " << vonX << " Y: " << vonY
-                  << "war leer, ich kann nichts bewegen" << std::endl;
-        return istdran;
+        refusal(vonX, vonY) << "war leer, ich kann nichts bewegen" << std::endl;
+        return true;
     }
-    SpielFigur* mover = from.belegtmit;
-    if (mover->meinSpieler != istdran) {
-        std::cout << "Das Feld  X: " << vonX << " Y: " << vonY
-                  << "war nicht leer, der Spieler ist jedoch nicht an der Reihe" << std::endl;
-        return istdran;
+    if (from.belegtmit->meinSpieler != istdran) {
+        refusal(vonX, vonY) << "war nicht leer, der Spieler ist jedoch nicht an der Reihe"
+                            << std::endl;
+        return true;
     }
-    if (!isAI) {
-        bool cells[MAX_X][MAX_Y];
-        bool* rows[MAX_X];
-        for (int x = 0; x < MAX_X; ++x) rows[x] = cells[x];
-        checkAlles(rows, vonX, vonY);
-        if (!cells[nachX][nachY]) {
-            std::cout << "Das Feld  X: " << vonX << " Y: " << vonY
-                      << "war nicht leer, der Spieler darf jedoch nicht nach x: " << nachX
-                      << " y: " << nachY << std::endl;
-            return istdran;
-        }
-    }
+    if (isAI || isLegal(vonX, vonY, nachX, nachY)) return false;
+    refusal(vonX, vonY) << "war nicht leer, der Spieler darf jedoch nicht nach x: " << nachX
+                        << " y: " << nachY << std::endl;
+    return true;
+}
 
-    // Unmoved pawns stand on columns 2, 5, 10 and 13, so a double step never crosses the
-    // wrap and the skipped square is the plain average.
-    if (isPawn(*mover) && mover->virgin && std::abs(vonX - nachX) > 1) {
-        int* entry = enpassant[(vonX + nachX) / 2][vonY];
-        entry[0] = istdran;
-        entry[1] = mover->meinID;
-    }
+inline bool SpielFeld::isLegal(int vonX, int vonY, int nachX, int nachY) {
+    bool cells[MAX_X][MAX_Y];
+    bool* rows[MAX_X];
+    for (int x = 0; x < MAX_X; ++x) rows[x] = cells[x];
+    checkAlles(rows, vonX, vonY);
+    return cells[nachX][nachY];
+}
 
-    SpielKaestchen& to = mySpielData[nachX][nachY];
-    // The animator asks the move rules for the direction, so it starts while the mover is
-    // still on its origin and before the turn passes.
-    if (!isAI) myAni->neueBewegung(nachX, nachY, mover);
+// Unmoved pawns stand on columns 2, 5, 10 and 13, so a double step never crosses the
+// wrap and the skipped square is the plain average.
+inline void SpielFeld::noteDoubleStep(const SpielFigur& mover, int vonX, int vonY, int nachX) {
+    if (!isPawn(mover) || !mover.virgin || std::abs(vonX - nachX) <= 1) return;
+    int* entry = enpassant[(vonX + nachX) / 2][vonY];
+    entry[0] = istdran;
+    entry[1] = mover.meinID;
+}
 
-    istdran = 1 - istdran;
+// Marks the piece on the target square captured, if there is one; true when it is a king.
+inline bool SpielFeld::takeVictim(SpielKaestchen& to) {
+    if (to.leer) return false;
+    to.belegtmit->geschlagen = true;
+    return to.belegtmit->meinTyp == TYP_KOENIG;
+}
 
-    if (!to.leer) {
-        SpielFigur* victim = to.belegtmit;
-        victim->geschlagen = true;
-        // The game is over: the mover stays where it was and the king stays on its square.
-        if (victim->meinTyp == TYP_KOENIG) {
-            myAni->finishMove();
-            return -1 - victim->meinSpieler;
-        }
-    }
+// A pawn that lands on a square skipped by the opponent's double step just before takes
+// the pawn that skipped it.
+inline void SpielFeld::takeEnPassant(int nachX, int nachY) {
+    const int* entry = enpassant[nachX][nachY];
+    if (entry[0] == NO_PLAYER) return;
+    SpielFigur& passed = meineFiguren[entry[0]][entry[1]];
+    passed.geschlagen = true;
+    mySpielData[passed.posX][passed.posY].unsetSpielFigur();
+}
 
-    if (isPawn(*mover)) {
-        const int* entry = enpassant[nachX][nachY];
-        if (entry[0] != NO_PLAYER) {
-            SpielFigur& passed = meineFiguren[entry[0]][entry[1]];
-            passed.geschlagen = true;
-            mySpielData[passed.posX][passed.posY].unsetSpielFigur();
-        }
-    }
-
-    mover->virgin = false;
-    mover->setPos(nachX, nachY);
-    from.unsetSpielFigur();
-    to.setSpielFigur(mover);
-
-    if (!isAI) {
-        printf("%s: %d %d - %d %d\n", istdran == 1 ? "White" : "Black", vonY, vonX, nachY, nachX);
-        fflush(stdout);
-    }
-
-    if (!animations) myAni->finishMove();
-    return istdran;
+// Rows before columns, with the colour that has just moved (the turn has passed already).
+void SpielFeld::printMove(int vonX, int vonY, int nachX, int nachY) const {
+    printf("%s: %d %d - %d %d\n", istdran == 1 ? "White" : "Black", vonY, vonX, nachY, nachX);
+    fflush(stdout);
 }
 
 // --- Copies, animation, printing -----------------------------------------------------

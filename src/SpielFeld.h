@@ -56,6 +56,13 @@ public:
     // (nachX, nachY); (0, 0) when it cannot.
     void richtung(int* richtung, int vonX, int vonY, int nachX, int nachY);
 
+    // Calls move(vonX, vonY, nachX, nachY) for every legal move of the player to move, in
+    // the order in which the search numbers its children: by piece identifier, then by
+    // target column, then by target row. move must leave this board as it is (it plays
+    // on a copy), because the walk reads the board between the calls.
+    template <class Move>
+    void forEachLegalMove(Move move);
+
     // Returns the player now to move, the unchanged player for a refused move, or
     // -1 - owner when the move captured a king. isAI: no check, no animation, no output.
     int bewegen(int vonX, int vonY, int nachX, int nachY);
@@ -71,9 +78,45 @@ public:
     SpielFigur** getMeineFiguren() { return meineFiguren; }
 
 private:
-    void markMoves(bool** out, int X, int Y, const SpielFigur& c) const;
-    void markCaptures(bool** out, int X, int Y, const SpielFigur& c) const;
-    void markEnPassant(bool** out, int X, int Y, const SpielFigur& c) const;
+    // The three rules by which a piece reaches a square: moving to a free square, capturing
+    // (and the free squares before the capture), and taking en passant.
+    enum class Walk { Moves, Captures, EnPassant };
+    // Walks every direction of piece c on (X, Y) under one rule and calls
+    // reach(x, y, dx, dy) for each square the rule lets it reach along (dx, dy).
+    template <Walk rule, class Reach>
+    void walk(int X, int Y, const SpielFigur& c, Reach reach) const;
+    template <Walk rule>
+    void mark(bool** out, int X, int Y, const SpielFigur& c) const;
     void markAll(bool** out, int X, int Y, const SpielFigur& c) const;
+    bool enPassantOpen(int x, int y) const;
+
+    // The steps of bewegen.
+    void expireEnPassant();
+    bool refuses(int vonX, int vonY, int nachX, int nachY, bool isAI);
+    bool isLegal(int vonX, int vonY, int nachX, int nachY);
+    void noteDoubleStep(const SpielFigur& mover, int vonX, int vonY, int nachX);
+    bool takeVictim(SpielKaestchen& to);
+    void takeEnPassant(int nachX, int nachY);
+    void printMove(int vonX, int vonY, int nachX, int nachY) const;
+
     void loadModels(GLuint*& table, const char* const files[6]);
 };
+
+template <class Move>
+void SpielFeld::forEachLegalMove(Move move) {
+    // One piece's marks at a time; checkAlles fills all 128 cells on every call.
+    bool cells[MAX_X][MAX_Y];
+    bool* plane[MAX_X];
+    for (int x = 0; x < MAX_X; ++x) plane[x] = cells[x];
+
+    const SpielFigur* own = meineFiguren[istdran];
+    for (int id = 0; id < ANZ_FIGUREN; ++id) {
+        if (own[id].geschlagen) continue;
+        const int x = own[id].posX;
+        const int y = own[id].posY;
+        checkAlles(plane, x, y);
+        for (int k = 0; k < MAX_X; ++k)
+            for (int j = 0; j < MAX_Y; ++j)
+                if (cells[k][j]) move(x, y, k, j);
+    }
+}

@@ -6,34 +6,20 @@
 namespace {
 
 void count(SpielFeld* board, int depth, PerftCounts& out) {
-    bool cells[MAX_X][MAX_Y];
-    bool* rows[MAX_X];
-    for (int x = 0; x < MAX_X; ++x) rows[x] = cells[x];
-
-    SpielFigur* own = board->getMeineFiguren()[board->istdran];
-    for (int id = 0; id < ANZ_FIGUREN; ++id) {
-        const SpielFigur& piece = own[id];
-        if (piece.getGeschlagen()) continue;
-        const int x = piece.getPosX();
-        const int y = piece.getPosY();
-        board->checkAlles(rows, x, y);
-        for (int k = 0; k < MAX_X; ++k)
-            for (int j = 0; j < MAX_Y; ++j) {
-                if (!cells[k][j]) continue;
-                SpielFeld next;
-                board->kopieren(&next);
-                const int result = next.bewegen(x, y, k, j, true);
-                ++out.moves;
-                if (result < 0) {
-                    ++out.kingCaptures;
-                    if (depth == 1) ++out.leaves;
-                } else if (depth == 1) {
-                    ++out.leaves;
-                } else {
-                    count(&next, depth - 1, out);
-                }
-            }
-    }
+    board->forEachLegalMove([board, depth, &out](int x, int y, int k, int j) {
+        SpielFeld next;
+        board->kopieren(&next);
+        const int result = next.bewegen(x, y, k, j, true);
+        ++out.moves;
+        if (result < 0) {
+            ++out.kingCaptures;
+            if (depth == 1) ++out.leaves;
+        } else if (depth == 1) {
+            ++out.leaves;
+        } else {
+            count(&next, depth - 1, out);
+        }
+    });
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Perft: counts the move sequences of a given length from a position, generating moves
-// the way the search does (checkAlles in piece-id order) and playing each on a fresh copy
-// of the board. Any change to the move rules shows in these numbers.
+// with the same board walk as the search (SpielFeld::forEachLegalMove) and playing each on
+// a fresh copy of the board. Any change to the move rules shows in these numbers.
 #pragma once
 
 #include <cstdint>

@@ -41,8 +41,9 @@ char msgMemory[] = "Out of memory";
 // Set by the packet reader when the run-length stream is damaged; checked after each packet.
 const char* packetError = nullptr;
 
-// Bytes left in the file from the current position, or -1 when that cannot be told.
-long remainingBytes(FILE* file) {
+}  // namespace
+
+long tgaRemainingBytes(FILE* file) {
     const long here = std::ftell(file);
     if (here < 0 || std::fseek(file, 0, SEEK_END) != 0) return -1;
     const long end = std::ftell(file);
@@ -50,16 +51,14 @@ long remainingBytes(FILE* file) {
     return end < here ? 0 : end - here;
 }
 
-void swapRedBlue(image_t* p) {
-    const int c = p->info.components;
-    for (int i = 0; i + c <= p->info.bytes; i += c) {
-        const unsigned char t = p->data[i];
-        p->data[i] = p->data[i + 2];
-        p->data[i + 2] = t;
+void tgaSwapRedBlue(unsigned char* pixels, size_t bytes, int components) {
+    const size_t c = size_t(components);
+    for (size_t i = 0; i + c <= bytes; i += c) {
+        const unsigned char t = pixels[i];
+        pixels[i] = pixels[i + 2];
+        pixels[i + 2] = t;
     }
 }
-
-}  // namespace
 
 void tgaGetExtensions() {
     // Generic compressed formats are core in every GL we run on, so support stays as set.
@@ -142,21 +141,29 @@ void tgaGetImageData(image_t* p, FILE* file) {
         packetError = msgTruncated;
         return;
     }
-    if (p->info.components >= 3) swapRedBlue(p);
+    if (p->info.components >= 3) tgaSwapRedBlue(p->data, size_t(p->info.bytes), p->info.components);
 }
 
-const char* tgaDecode(FILE* file, image_t* p, tgaFLAG mode) {
-    p->data = nullptr;
-    tgaGetImageHeader(file, &p->info);
+namespace {
+
+// The steps of tgaDecode. Each returns null when the load may go on, or the message that
+// names what is wrong.
+
+// The header and the image ID after it; the derived fields start out empty.
+const char* readHeader(FILE* file, tgaHeader_t& info) {
+    tgaGetImageHeader(file, &info);
     if (std::feof(file) || std::ferror(file)) return msgTruncated;
-    tgaHeader_t& info = p->info;
     info.components = info.pixel_depth / 8;
     info.bytes = 0;
     info.tgaColourType = 0;
-
     unsigned char id[255];
     if (std::fread(id, 1, info.id_length, file) != info.id_length) return msgTruncated;
+    return nullptr;
+}
 
+// Only the image types and depths the loader decodes pass; greyscale also needs the
+// caller to say how the grey should be used.
+const char* chooseColourType(tgaHeader_t& info, tgaFLAG mode) {
     switch (info.image_type) {
         case 1:
         case 9:
@@ -169,7 +176,7 @@ const char* tgaDecode(FILE* file, image_t* p, tgaFLAG mode) {
                 info.tgaColourType = GL_RGBA;
             else
                 return info.image_type == 2 ? msgRgb : msgCompressed;
-            break;
+            return nullptr;
         case 3:
             if (info.pixel_depth != 8) return msgGreyDepth;
             if (mode & tgaGREY_LUMINANCE)
@@ -178,43 +185,61 @@ const char* tgaDecode(FILE* file, image_t* p, tgaFLAG mode) {
                 info.tgaColourType = GL_ALPHA;
             else
                 return msgGrey;
-            break;
+            return nullptr;
         default:
             return msgImageType;
     }
+}
 
-    // Width and height are signed 16-bit fields; anything not positive, or a side the
-    // texture could not take, is refused before a single byte is allocated. Run-length
-    // data lets a few megabytes describe a picture of gigabytes.
+// Width and height are signed 16-bit fields; anything not positive, or a side the
+// texture could not take, is refused before a single byte is allocated. Run-length
+// data lets a few megabytes describe a picture of gigabytes.
+const char* countBytes(tgaHeader_t& info) {
     if (info.width <= 0 || info.height <= 0) return msgSize;
     const int limit = textureSideLimit();
     if (info.width > limit || info.height > limit) return msgTooLarge;
     static_assert(int64_t(TEXTURE_SIDE_CAP) * TEXTURE_SIDE_CAP * 4 <= INT_MAX,
                   "the largest picture's byte count fits the header's int");
+    info.bytes = int(int64_t(info.width) * info.height * info.components);
+    return nullptr;
+}
+
+// The smallest stream that can describe the picture: every pixel stored, or for the
+// run-length form one run packet per 128 pixels. A shorter file is damaged, and
+// checking it first keeps a lying header from costing a huge allocation.
+const char* checkLength(FILE* file, const tgaHeader_t& info) {
     const int64_t pixels = int64_t(info.width) * info.height;
-    const int64_t bytes = pixels * info.components;
-    info.bytes = int(bytes);
-
-    // The smallest stream that can describe the picture: every pixel stored, or for the
-    // run-length form one run packet per 128 pixels. A shorter file is damaged, and
-    // checking it first keeps a lying header from costing a huge allocation.
     const int64_t needed =
-        info.image_type == 10 ? (pixels + 127) / 128 * (1 + info.components) : bytes;
-    const long left = remainingBytes(file);
+        info.image_type == 10 ? (pixels + 127) / 128 * (1 + info.components) : info.bytes;
+    const long left = tgaRemainingBytes(file);
     if (left >= 0 && left < needed) return msgTruncated;
+    return nullptr;
+}
 
-    p->data = tgaAllocMem(info);
+// Reads the pixels into a new block, which a damaged stream leaves freed.
+const char* decodePixels(FILE* file, image_t* p) {
+    p->data = tgaAllocMem(p->info);
     if (p->data == nullptr) return msgMemory;
-
     packetError = nullptr;
-    if (info.image_type == 10)
+    if (p->info.image_type == 10)
         tgaGetPackets(p, file);
     else
         tgaGetImageData(p, file);
-    if (packetError != nullptr) {
-        tgaFree(p);
-        return packetError;
-    }
+    if (packetError != nullptr) tgaFree(p);
+    return packetError;
+}
+
+}  // namespace
+
+const char* tgaDecode(FILE* file, image_t* p, tgaFLAG mode) {
+    p->data = nullptr;
+    // Each step runs only when every step before it has passed.
+    const char* error = readHeader(file, p->info);
+    if (error == nullptr) error = chooseColourType(p->info, mode);
+    if (error == nullptr) error = countBytes(p->info);
+    if (error == nullptr) error = checkLength(file, p->info);
+    if (error == nullptr) error = decodePixels(file, p);
+    if (error != nullptr) return error;
     tgaFlipImageData(p);
     return nullptr;
 }

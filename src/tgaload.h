@@ -3,6 +3,7 @@
 #pragma once
 
 #include <GL/gl.h>
+#include <cstddef>
 #include <cstdio>
 
 typedef unsigned int tgaFLAG;
@@ -71,3 +72,10 @@ void tgaGetExtensions();
 // A side beyond textureSideLimit() is refused before the pixels are allocated.
 // This is the part of a load that sees outside bytes, kept apart so it can be fuzzed.
 const char* tgaDecode(FILE* file, image_t* p, tgaFLAG mode);
+
+// Shared with the image classes of the worlds, the other reader of these files.
+// Bytes left in the file from the current position, or -1 when that cannot be told.
+long tgaRemainingBytes(FILE* file);
+// Files store colour pixels as B, G, R (, A); swapping the first and third byte of every
+// pixel of `components` bytes (3 or 4) in a block of `bytes` bytes gives R, G, B (, A).
+void tgaSwapRedBlue(unsigned char* pixels, size_t bytes, int components);

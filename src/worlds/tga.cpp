@@ -3,6 +3,7 @@
 #include "tga.h"
 
 #include "textureLimit.h"
+#include "tgaload.h"
 
 #include <climits>
 #include <cstdint>
@@ -13,21 +14,12 @@ static int size = 0;
 
 namespace {
 
-// Bytes left in the file from the current position, or -1 when that cannot be told.
-long remainingBytes(FILE* strm) {
-    const long here = std::ftell(strm);
-    if (here < 0 || std::fseek(strm, 0, SEEK_END) != 0) return -1;
-    const long end = std::ftell(strm);
-    std::fseek(strm, here, SEEK_SET);
-    return end < here ? 0 : end - here;
-}
-
 // Reads `size` pixels of `bpp` bytes; null when the file holds fewer. The length is
 // checked before allocating, so a header that claims a huge picture costs nothing.
 byte* readPixels(FILE* strm, int size, int bpp) {
     if (size < 0) return nullptr;
     const size_t bytes = size_t(size) * size_t(bpp);
-    const long left = remainingBytes(strm);
+    const long left = tgaRemainingBytes(strm);
     if (left >= 0 && uint64_t(left) < bytes) return nullptr;
     byte* block = new (std::nothrow) byte[bytes == 0 ? 1 : bytes];
     if (block == nullptr) return nullptr;
@@ -36,14 +28,6 @@ byte* readPixels(FILE* strm, int size, int bpp) {
         return nullptr;
     }
     return block;
-}
-
-void swapFirstAndThird(byte* block, int size, int bpp) {
-    for (size_t i = 0; i < size_t(size) * size_t(bpp); i += size_t(bpp)) {
-        const byte t = block[i];
-        block[i] = block[i + 2];
-        block[i + 2] = t;
-    }
 }
 
 }  // namespace
@@ -113,13 +97,13 @@ int tga_t::Error(int errNum, FILE* strm) {
 
 byte* tga_t::GetRGBA(FILE* strm, int size) {
     byte* block = readPixels(strm, size, 4);
-    if (block != nullptr) swapFirstAndThird(block, size, 4);
+    if (block != nullptr) tgaSwapRedBlue(block, size_t(size) * 4, 4);
     return block;
 }
 
 byte* tga_t::GetRGB(FILE* strm, int size) {
     byte* block = readPixels(strm, size, 3);
-    if (block != nullptr) swapFirstAndThird(block, size, 3);
+    if (block != nullptr) tgaSwapRedBlue(block, size_t(size) * 3, 3);
     return block;
 }
 
