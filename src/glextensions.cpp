@@ -48,9 +48,14 @@ framebufferNames driverFramebuffers() {
     if (version != nullptr && std::atoi(version) >= 3) return CORE_NAMES;
     if (ext == nullptr) return NO_FRAMEBUFFERS;
     if (hasExtension(ext, "GL_ARB_framebuffer_object")) return CORE_NAMES;
+#ifdef _WIN32
+    // Old Windows drivers offer framebuffers only as the two EXT extensions. Linux drivers
+    // have had the ARB extension (or GL 3) for many years; one that has only the EXT ones is
+    // drawn in full there, which is also how a test can ask Mesa for that path.
     if (hasExtension(ext, "GL_EXT_framebuffer_object") &&
         hasExtension(ext, "GL_EXT_framebuffer_blit"))
         return EXT_NAMES;
+#endif
     return NO_FRAMEBUFFERS;
 }
 
