@@ -17,7 +17,8 @@ bool driverHasThem() {
 void blit(GLuint from, GLuint to, int width, int height) {
     glFramebufferCalls.bindFramebuffer(GL_READ_FRAMEBUFFER, from);
     glFramebufferCalls.bindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
-    glFramebufferCalls.blitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    glFramebufferCalls.blitFramebuffer(0, 0, width, height, 0, 0, width, height,
+                                       GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glFramebufferCalls.bindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
@@ -48,8 +49,8 @@ bool keptPictureStore(keptPicture_t& picture, int width, int height) {
         glFramebufferCalls.renderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
         glFramebufferCalls.bindRenderbuffer(GL_RENDERBUFFER, 0);
         glFramebufferCalls.bindFramebuffer(GL_FRAMEBUFFER, picture.framebuffer);
-        glFramebufferCalls.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER,
-                                  picture.renderbuffer);
+        glFramebufferCalls.framebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0,
+                                                   GL_RENDERBUFFER, picture.renderbuffer);
         const GLenum status = glFramebufferCalls.checkFramebufferStatus(GL_FRAMEBUFFER);
         glFramebufferCalls.bindFramebuffer(GL_FRAMEBUFFER, 0);
         if (status != GL_FRAMEBUFFER_COMPLETE) {

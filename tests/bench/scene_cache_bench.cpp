@@ -2,7 +2,7 @@
 // with the kept scene and sky allowed and with every frame drawn in full, for a still scene,
 // while the camera is dragged and while a piece moves, each beside an empty frame (clear and
 // swap) measured in the same rounds. Prints the frame rate's ratio to the empty frame: median
-// and quartiles over the rounds.
+// and range over the rounds.
 // Usage: scene_cache_bench [ROUNDS] [FRAMES] [WIDTH HEIGHT]   (from build/, under Xvfb)
 #include <GL/glut.h>
 
@@ -98,17 +98,17 @@ int main(int argc, char** argv) {
 
     std::printf("\n%d rounds of %d frames at %d x %d; kept pictures %s\n", rounds, frames, width,
                 height, available ? "available" : "not available (both columns draw in full)");
-    std::printf("frame rate / empty frame rate: median [quartiles]\n");
+    std::printf("frame rate / empty frame rate: median [lowest, highest]\n");
     std::printf("%-24s %-16s %-24s %-24s\n", "world", "scene", "kept", "drawn in full");
     for (int w = 0; w < worlds; ++w) {
         for (int s = 0; s < 3; ++s) {
             char kept[64], full[64];
             const std::vector<double>& k = ratios[w][s][1];
             const std::vector<double>& f = ratios[w][s][0];
-            std::snprintf(kept, sizeof kept, "%.3f [%.3f, %.3f]", bench::quantile(k, 0.5),
-                          bench::quantile(k, 0.25), bench::quantile(k, 0.75));
-            std::snprintf(full, sizeof full, "%.3f [%.3f, %.3f]", bench::quantile(f, 0.5),
-                          bench::quantile(f, 0.25), bench::quantile(f, 0.75));
+            std::snprintf(kept, sizeof kept, "%.3f [%.3f, %.3f]", bench::median(k),
+                          bench::quantile(k, 0), bench::quantile(k, 1));
+            std::snprintf(full, sizeof full, "%.3f [%.3f, %.3f]", bench::median(f),
+                          bench::quantile(f, 0), bench::quantile(f, 1));
             std::printf("%-24s %-16s %-24s %-24s\n", s == 0 ? view->allWorlds->worldName(w) : "",
                         SCENE_NAMES[s], kept, full);
         }
