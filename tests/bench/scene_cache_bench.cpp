@@ -84,7 +84,9 @@ int main(int argc, char** argv) {
         for (int w = 0; w < worlds; ++w) {
             view->allWorlds->chooseWorld(w);
             for (int s = 0; s < 3; ++s) {
-                for (int kept = 1; kept >= 0; --kept) {
+                // Either column first by turns, so that neither always follows the other.
+                for (int i = 0; i < 2; ++i) {
+                    const int kept = (r + i) % 2;
                     keptPicturesAllow(kept == 1);
                     timeFrames(3, Scene(s));  // warm, and let a still scene be kept
                     const double frame = timeFrames(frames, Scene(s));
