@@ -77,9 +77,15 @@ SmokeState saveSmoke(Display* view) {
 void restoreSmoke(Display* view, const SmokeState& s) {
     const std::vector<FXSmokeTrace*> all = fires(view);
     for (size_t i = 0; i < all.size(); ++i) {
-        for (size_t k = 0; k < s.layers[i].size(); ++k) *all[i]->pSmokeLayer[k] = s.layers[i][k];
-        all[i]->numberOfActiveLayers = s.active[i];
-        all[i]->layerCreationTime = s.created[i];
+        FXSmokeTrace* f = all[i];
+        for (size_t k = 0; k < s.layers[i].size(); ++k) *f->pSmokeLayer[k] = s.layers[i][k];
+        // Layers born since are given back, as the pool would be without them.
+        for (int k = s.active[i]; k < f->numberOfActiveLayers && k < f->numberOfLayers; ++k) {
+            delete f->pSmokeLayer[k];
+            f->pSmokeLayer[k] = nullptr;
+        }
+        f->numberOfActiveLayers = s.active[i];
+        f->layerCreationTime = s.created[i];
     }
 }
 
