@@ -98,6 +98,7 @@ void Display::createState(SpielFeld* feld) {
     figuren = feld->getMeineFiguren();
 
     KI_extradebug = false;
+    keptSceneShown = false;
     positionSerial = 0;
     // No proposal yet: the stored move above belongs to no position.
     proposalSerial = ~0ul;

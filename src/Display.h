@@ -39,6 +39,7 @@ public:
     GLfloat tRotX, tRotY, speedFactor, tInnerRotate;
     Worlds* allWorlds;  // owned, kept for the whole run
     bool KI_extradebug;
+    bool keptSceneShown;  // the last frame copied the kept 3D picture instead of drawing it
     // Changes whenever the position on the board does (a move made, a new game), so that a
     // proposal of the computer is played only in the position it was found for.
     unsigned long positionSerial;
@@ -71,6 +72,8 @@ public:
 
     // Drawing
     void display();
+    // The frame that display() shows: everything but the buffer swap.
+    void drawFrame();
     void reshape(int w, int h);
     void drawEverything(GLenum mode);
     void drawTorus(int numMajor, int numMinor, float majorRadius, float minorRadius, GLenum mode);
@@ -90,6 +93,8 @@ public:
     void setStartValues();
 
 private:
+    bool restoreKeptScene();
+    void keepScene();
     void createState(SpielFeld* feld);
     void setUpGL();
     void loadRingLayers();

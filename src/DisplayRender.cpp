@@ -16,6 +16,7 @@
 #include "DisplayState.h"
 #include "Menu.h"
 #include "SpielFeld.h"
+#include "keptPicture.h"
 #include "tgaload.h"
 #include "worlds.h"
 
@@ -36,6 +37,7 @@ void Display::checkMultiTexturingAbility() {
         std::printf("\nThe GL_ARB_multitexture extension is not supported!.\n");
         std::exit(1);
     }
+    std::printf("%s\n", keptPicturesReport());
 }
 
 void Display::changeSpheremap(const char* newMap) {
@@ -53,16 +55,23 @@ void Display::reshape(int w, int h) {
 }
 
 void Display::display() {
+    drawFrame();
+    glutSwapBuffers();
+}
+
+void Display::drawFrame() {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
-    glClear(GL_COLOR_BUFFER_BIT);
-    glClear(GL_DEPTH_BUFFER_BIT);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    drawEverything(GL_RENDER);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glClear(GL_DEPTH_BUFFER_BIT);
+    if (!restoreKeptScene()) {
+        drawEverything(GL_RENDER);
+        keepScene();
+    }
     glPopAttrib();
     glMatrixMode(GL_MODELVIEW);
     menu_drawScene();
-    glutSwapBuffers();
 }
 
 void Display::drawEverything(GLenum mode) {

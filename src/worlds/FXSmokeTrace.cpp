@@ -51,6 +51,7 @@ FXSmokeTrace::FXSmokeTrace(Vector3f vCenter)
       startAlphaBlend(0),
       colorRGB{1, 1, 1},
       pSmokeLayer(newPool(DEFAULT_LAYERS)),
+      clock(tget),
       textureSlots(DEFAULT_TEXTURES),
       layerSlots(DEFAULT_LAYERS) {}
 
@@ -130,7 +131,7 @@ SmokeLayer* FXSmokeTrace::newLayer(double now) {
 
 void FXSmokeTrace::draw() {
     // One clock reading per frame, so all layers age alike within it.
-    const double now = tget();
+    const double now = clock();
     const int pool = numberOfLayers < layerSlots ? numberOfLayers : layerSlots;
     if (numberOfActiveLayers < pool && now > layerCreationTime + creationInterval) {
         pSmokeLayer[numberOfActiveLayers] = newLayer(now);

@@ -37,6 +37,9 @@ public:
     float startAlphaBlend;     // not used
     float colorRGB[3];         // sprite colour; white until setColor
     SmokeLayer** pSmokeLayer;  // the layer pool, owned
+    // The clock the layers are born and age by: the time of day in seconds (tget). A test
+    // that compares two drawings of the same smoke stops it.
+    double (*clock)();
 
     explicit FXSmokeTrace(Vector3f vCenter);
     ~FXSmokeTrace();

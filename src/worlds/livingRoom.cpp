@@ -64,6 +64,10 @@ void livingRoom::draw(unsigned int mode) {
     glPopAttrib();
 }
 
+bool livingRoom::still() {
+    return false;
+}
+
 const char* livingRoom::name() {
     return "Living Room";
 }

@@ -20,6 +20,8 @@ public:
 
     // The room, then the fires over it. The fires advance only here, in selection passes too.
     void draw(unsigned int mode) override;
+    // Never: the smoke moves with the clock.
+    bool still() override;
     const char* name() override;
     // Leaves both lamps on when the world is left: there is no unload of its own.
     void init(SpielFigur** toteFiguren) override;

@@ -1,6 +1,9 @@
 // The sky box and the lights shared by all worlds.
 #include "skybox.h"
 
+#include <cstring>
+
+#include "keptPicture.h"
 #include "tgaload.h"
 
 namespace {
@@ -71,6 +74,101 @@ void copy4(GLfloat to[4], const GLfloat from[4]) {
     for (int i = 0; i < 4; ++i) to[i] = from[i];
 }
 
+// Everything the sky's picture depends on, read from the GL state when the box is drawn: the
+// camera, the projection, the window's viewport and the six pictures.
+struct SkyKey {
+    GLfloat modelview[16], projection[16];
+    GLint viewport[4];
+    GLuint textures[6];
+    // The pictures are modulated by the current colour.
+    GLfloat colour[4];
+    GLint environment;
+};
+
+// The sky drawn first in a frame covers the whole viewport, so a copy of it stands for the
+// drawing while the camera and the window rest. It is kept once the same sky has been drawn
+// twice in a row: a moving camera never pays for the copy.
+struct SkyCache {
+    SkyKey last, kept;
+    bool lastSet = false, keeps = false;
+    bool shown = false;  // the last sky drawn was the kept copy
+    keptPicture_t picture = {};
+} skyCache;
+
+SkyKey skyKey(const GLuint textures[6]) {
+    SkyKey k;
+    std::memset(&k, 0, sizeof k);
+    glGetFloatv(GL_MODELVIEW_MATRIX, k.modelview);
+    glGetFloatv(GL_PROJECTION_MATRIX, k.projection);
+    glGetIntegerv(GL_VIEWPORT, k.viewport);
+    for (int f = 0; f < 6; ++f) k.textures[f] = textures[f];
+    glGetFloatv(GL_CURRENT_COLOR, k.colour);
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &k.environment);
+    return k;
+}
+
+bool sameSky(const SkyKey& a, const SkyKey& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+// A copy can stand for the drawing only when the box is drawn onto the window's own back
+// buffer, from its lower left corner.
+bool skyCanBeKept(const SkyKey& k) {
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+    return framebuffer == 0 && k.viewport[0] == 0 && k.viewport[1] == 0 && k.viewport[2] > 0 &&
+           k.viewport[3] > 0;
+}
+
+void drawFaces(bool select, const GLuint textures[6]) {
+    glPushMatrix();
+    glScalef(SCALE, SCALE, SCALE);
+    // Drawn from the table as a vertex array, not between glBegin and glEnd, because the box
+    // is drawn in the selection pass of every click too: there Mesa's software renderers keep
+    // each buffer of glBegin/glEnd vertices the pass touched alive for good (the ring's
+    // drawing in the game view says how).
+    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
+    for (int f = 0; f < 6; ++f) {
+        if (select) glPushName(FIRST_FACE_NAME + f);
+        glBindTexture(GL_TEXTURE_2D, textures[f]);
+        glInterleavedArrays(GL_T2F_V3F, 0, FACES[f]);
+        glDrawArrays(GL_QUADS, 0, 4);
+        if (select) glPopName();
+    }
+    glPopClientAttrib();
+    glPopMatrix();
+}
+
+// The faces, or the kept copy of the same sky. Either way the last face's picture stays bound,
+// as the drawing leaves it.
+void drawSky(const GLuint textures[6]) {
+    const bool keeping = keptPicturesAvailable();
+    skyCache.shown = false;
+    SkyKey key;
+    if (keeping) {
+        key = skyKey(textures);
+        if (!skyCanBeKept(key)) {
+            skyCache.lastSet = skyCache.keeps = false;
+            drawFaces(false, textures);
+            return;
+        }
+        if (skyCache.keeps && sameSky(key, skyCache.kept)) {
+            keptPictureRestore(skyCache.picture);
+            glBindTexture(GL_TEXTURE_2D, textures[5]);
+            skyCache.shown = true;
+            return;
+        }
+    }
+    drawFaces(false, textures);
+    if (!keeping) return;
+    if (skyCache.lastSet && sameSky(key, skyCache.last)) {
+        skyCache.keeps = keptPictureStore(skyCache.picture, key.viewport[2], key.viewport[3]);
+        skyCache.kept = key;
+    }
+    skyCache.last = key;
+    skyCache.lastSet = true;
+}
+
 }  // namespace
 
 void skyboxLoad(const SkyboxFiles& files, GLuint& skyMap, GLuint& seaMap, GLuint& skyLeftMap,
@@ -92,24 +190,16 @@ void skyboxDraw(unsigned int mode, GLuint skyMap, GLuint seaMap, GLuint skyLeftM
     const GLboolean depthTest = glIsEnabled(GL_DEPTH_TEST);
     glDisable(GL_DEPTH_TEST);
     glDisable(GL_LIGHTING);
-    glPushMatrix();
-    glScalef(SCALE, SCALE, SCALE);
-    // Drawn from the table as a vertex array, not between glBegin and glEnd, because the box
-    // is drawn in the selection pass of every click too: there Mesa's software renderers keep
-    // each buffer of glBegin/glEnd vertices the pass touched alive for good (the ring's
-    // drawing in the game view says how).
-    glPushClientAttrib(GL_CLIENT_VERTEX_ARRAY_BIT);
-    for (int f = 0; f < 6; ++f) {
-        if (select) glPushName(FIRST_FACE_NAME + f);
-        glBindTexture(GL_TEXTURE_2D, textures[f]);
-        glInterleavedArrays(GL_T2F_V3F, 0, FACES[f]);
-        glDrawArrays(GL_QUADS, 0, 4);
-        if (select) glPopName();
-    }
-    glPopClientAttrib();
-    glPopMatrix();
+    if (select)
+        drawFaces(true, textures);
+    else
+        drawSky(textures);
     glEnable(GL_LIGHTING);
     if (depthTest) glEnable(GL_DEPTH_TEST);
+}
+
+bool skyboxKeptSkyShown() {
+    return skyCache.shown;
 }
 
 void skyboxLightValues(GLfloat ambient_light[4], GLfloat source_light[4], GLfloat light_pos1[4],

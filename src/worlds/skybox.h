@@ -21,10 +21,15 @@ void skyboxLoad(const SkyboxFiles& files, GLuint& skyMap, GLuint& seaMap, GLuint
                 GLuint& skyRightMap, GLuint& skyFrontMap, GLuint& skyBackMap);
 
 // Draws the box, 20 units from the origin of the current modelview matrix, with lighting off;
-// lighting is on again afterwards. In a selection pass (mode GL_SELECT) each face carries its
-// name, 11 to 16, so a click on the sky is told apart from the board.
+// lighting is on again afterwards. Drawn like this twice in a row, the sky is kept off
+// screen and copied back while nothing it depends on changes. In a selection pass (mode GL_SELECT)
+// each face carries its name, 11 to 16, so a click on the sky is told apart from the board.
 void skyboxDraw(unsigned int mode, GLuint skyMap, GLuint seaMap, GLuint skyLeftMap,
                 GLuint skyRightMap, GLuint skyFrontMap, GLuint skyBackMap);
+
+// Whether the last sky drawn in a frame was the kept copy of the same sky drawn before: a sky
+// that stays the same while the camera and the window rest is copied back, not drawn again.
+bool skyboxKeptSkyShown();
 
 // Fills a world's light fields. Every world places its two lights at the same points and uses
 // grey light; only the levels of the global ambient and of the lights' diffuse colour differ.

@@ -9,6 +9,8 @@ public:
     virtual void draw(unsigned int mode) {}
     virtual void figureDies(SpielFigur* figur) {}
     virtual void animate(float tick) {}
+    // Whether the world's picture stays the same from frame to frame while the camera rests.
+    virtual bool still() { return true; }
     virtual const char* name() { return nullptr; }
     // The world becomes current: set up its lighting.
     virtual void init(SpielFigur** toteFiguren) {}

@@ -68,6 +68,10 @@ void Worlds::animate(float tick) {
     theWorlds[currentWorld]->animate(tick);
 }
 
+bool Worlds::still() {
+    return theWorlds[currentWorld]->still();
+}
+
 void Worlds::figureDies(SpielFigur* figur) {
     if (figur == nullptr) return;
     SpielFigur** grown = new SpielFigur*[anz_toteFiguren + 1];

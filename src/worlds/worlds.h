@@ -23,6 +23,8 @@ public:
     void chooseWorld(int i);
     void draw(unsigned int mode);
     void animate(float tick);
+    // Whether the current world's picture stays the same while the camera rests.
+    bool still();
     void figureDies(SpielFigur* figur);
     void resetDeadFigures();
 };

@@ -1,8 +1,10 @@
 """Starting and ending the program: what it prints, the window, the main menu on screen,
 the fatal start without data, and leaving through the menu."""
+import os
 import re
 
-from quorvel_e2e import MAIN_MENU, assert_menu, entry_point
+from quorvel_e2e import MAIN_MENU, assert_menu, entry_point, fail, start_game, \
+    wait_for_free_port
 
 def test_start_up_output_window_and_main_menu(game):
     out = game.output()
@@ -13,6 +15,7 @@ def test_start_up_output_window_and_main_menu(game):
         r"Using world: \"Somewhere in the Alps\"\n",
         r"\nfound GL extensions\n(GL_[A-Za-z0-9_]+\n)+",
         r"\nThe GL_ARB_multitexture extension will be used.\n",
+        r"Framebuffer objects will keep the picture while nothing in it changes.\n",
     ]
     pos = 0
     for pattern in expected:
@@ -39,3 +42,22 @@ def test_exit_game_then_no_returns_and_yes_ends_with_status_0(game):
     game.click(*entry_point(6, 7))
     game.click(*entry_point(1, 2))
     assert game.wait_exit(10) == 0
+
+
+def test_without_framebuffer_objects_every_frame_is_drawn_in_full(program, xserver):
+    """A driver without framebuffer objects (Mesa asked to hide them) gets every frame drawn
+    as before: the start-up says so, and the game shows its board and marks."""
+    wait_for_free_port()
+    xserver.env.update(MESA_GL_VERSION_OVERRIDE="2.1",
+                       MESA_EXTENSION_OVERRIDE="-GL_ARB_framebuffer_object")
+    game = start_game(program, xserver, os.path.dirname(program))
+    try:
+        assert "Framebuffer objects are not supported: every frame is drawn in full.\n" in \
+            game.output()
+        game.click(*entry_point(1, 7))  # Multiplayer Local
+        game.view_from_above(5, 2)
+        game.click(*game.camera.piece(5, 2))
+        game.eventually(lambda s: game.checker_agreement(s) > 0.9 or fail("no board yet"))
+        assert {(6, 2), (7, 2)} <= game.marked_squares("green")
+    finally:
+        game.stop()

@@ -25,7 +25,9 @@ def test_starts_like_the_linux_build_and_shows_the_main_menu(program, exe, serve
     windows = start_windows(exe, servers[1])
     started.append(windows)
     for g in (linux, windows):
-        g.wait_for(r"The GL_ARB_multitexture extension will be used\.\n")
+        # Both keep the resting picture in a framebuffer object, as the same tests expect.
+        g.wait_for(r"The GL_ARB_multitexture extension will be used\.\n"
+                   r"Framebuffer objects will keep the picture while nothing in it changes\.\n")
 
     linux_lines, _ = start_up_lines(linux.output())
     windows_lines, extensions = start_up_lines(windows.output())

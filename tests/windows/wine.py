@@ -99,17 +99,18 @@ _FREEGLUT_DISPLAY_WARNING = re.compile(
     r"incorrect\nThis is quite likely caused by a bad '-display' parameter\n", re.M)
 
 _EXTENSIONS = re.compile(
-    r"\nfound GL extensions\n([\s\S]*?)\nThe GL_ARB_multitexture extension will be used\.\n")
+    r"\nfound GL extensions\n([\s\S]*?)\nThe GL_ARB_multitexture extension will be used\.\n"
+    r"(Framebuffer objects [^\n]*\n)")
 
 
 def start_up_lines(output):
-    """What a start prints up to the extension check, with the driver's list of GL extensions
-    taken out (each system has its own), and the list."""
+    """What a start prints up to the extension checks, with the driver's list of GL
+    extensions taken out (each system has its own), and the list."""
     output = _FREEGLUT_DISPLAY_WARNING.sub("", output)
     m = _EXTENSIONS.search(output)
-    assert m, "no extension check in:\n" + output[-3000:]
+    assert m, "no extension checks in:\n" + output[-3000:]
     lines = output[:m.start()] + "\nfound GL extensions\n<the driver's list>" + \
-        "\nThe GL_ARB_multitexture extension will be used.\n"
+        "\nThe GL_ARB_multitexture extension will be used.\n" + m.group(2)
     return lines.split("\n"), m.group(1).split()
 
 

@@ -1,0 +1,119 @@
+// What the kept pictures save: the real game view's frame (update and display) in each world,
+// with the kept scene and sky allowed and with every frame drawn in full, for a still scene,
+// while the camera is dragged and while a piece moves, each beside an empty frame (clear and
+// swap) measured in the same rounds. Prints the frame rate's ratio to the empty frame: median
+// and range over the rounds.
+// Usage: scene_cache_bench [ROUNDS] [FRAMES] [WIDTH HEIGHT]   (from build/, under Xvfb)
+#include <GL/glut.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "Display.h"
+#include "DisplayState.h"
+#include "Menu.h"
+#include "SpielFeld.h"
+#include "bench_stats.h"
+#include "keptPicture.h"
+#include "worlds.h"
+
+namespace {
+
+SpielFeld board;
+Display* view = nullptr;
+
+enum Scene { STILL, CAMERA_DRAGGED, PIECE_MOVING };
+const char* const SCENE_NAMES[] = {"still scene", "camera dragged", "piece moving"};
+
+double timeFrames(int frames, Scene scene) {
+    glFinish();
+    const double t0 = bench::now();
+    for (int i = 0; i < frames; ++i) {
+        if (scene == CAMERA_DRAGGED) view->tRotX = std::fmod(view->tRotX + 0.5f, 360.0f);
+        // A piece in the middle of a glide, a little further every frame.
+        if (scene == PIECE_MOVING) figuren[0][BAUER1].fposX = 2 + 0.5f * float(i % 20) / 20;
+        view->update();
+        view->display();
+    }
+    glFinish();
+    return (bench::now() - t0) / frames;
+}
+
+double emptyFrames(int frames) {
+    glFinish();
+    const double t0 = bench::now();
+    for (int i = 0; i < frames; ++i) {
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glutSwapBuffers();
+    }
+    glFinish();
+    return (bench::now() - t0) / frames;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    glutInit(&argc, argv);
+    const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 5;
+    const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 40;
+    const int width = argc > 4 ? std::max(64, std::atoi(argv[3])) : 640;
+    const int height = argc > 4 ? std::max(64, std::atoi(argv[4])) : 480;
+    glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
+    glutInitWindowSize(width, height);
+    glutCreateWindow("scene cache");
+    // The start-up prints its progress; the figures follow at the end.
+    board.aufstellen();
+    view = new Display(&board);
+    menu_init(width, height, true);
+    view->reshape(width, height);
+    view->config_Player1 = view->config_Player2 = LOCAL;
+    menu_activated = false;
+    const bool available = keptPicturesAvailable();
+    std::fflush(stdout);
+
+    const int worlds = view->allWorlds->availableWorlds();
+    // ratios[world][scene][kept]
+    std::vector<std::vector<std::vector<std::vector<double>>>> ratios(
+        worlds,
+        std::vector<std::vector<std::vector<double>>>(3, std::vector<std::vector<double>>(2)));
+    for (int r = 0; r < rounds; ++r) {
+        for (int w = 0; w < worlds; ++w) {
+            view->allWorlds->chooseWorld(w);
+            for (int s = 0; s < 3; ++s) {
+                // Either column first by turns, so that neither always follows the other.
+                for (int i = 0; i < 2; ++i) {
+                    const int kept = (r + i) % 2;
+                    keptPicturesAllow(kept == 1);
+                    timeFrames(3, Scene(s));  // warm, and let a still scene be kept
+                    const double frame = timeFrames(frames, Scene(s));
+                    const double empty = emptyFrames(frames);
+                    ratios[w][s][kept].push_back(empty / frame);
+                }
+                figuren[0][BAUER1].fposX = 2;
+            }
+        }
+    }
+
+    std::printf("\n%d rounds of %d frames at %d x %d; kept pictures %s\n", rounds, frames, width,
+                height, available ? "available" : "not available (both columns draw in full)");
+    std::printf("frame rate / empty frame rate: median [lowest, highest]\n");
+    std::printf("%-24s %-16s %-24s %-24s\n", "world", "scene", "kept", "drawn in full");
+    for (int w = 0; w < worlds; ++w) {
+        for (int s = 0; s < 3; ++s) {
+            char kept[64], full[64];
+            const std::vector<double>& k = ratios[w][s][1];
+            const std::vector<double>& f = ratios[w][s][0];
+            std::snprintf(kept, sizeof kept, "%.3f [%.3f, %.3f]", bench::median(k),
+                          bench::quantile(k, 0), bench::quantile(k, 1));
+            std::snprintf(full, sizeof full, "%.3f [%.3f, %.3f]", bench::median(f),
+                          bench::quantile(f, 0), bench::quantile(f, 1));
+            std::printf("%-24s %-16s %-24s %-24s\n", s == 0 ? view->allWorlds->worldName(w) : "",
+                        SCENE_NAMES[s], kept, full);
+        }
+    }
+    return 0;
+}
