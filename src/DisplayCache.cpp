@@ -29,17 +29,9 @@ struct SceneKey {
     } pieces[2 * ANZ_FIGUREN];
 };
 
-struct SceneCache {
-    SceneKey key;   // of the frame being drawn
-    SceneKey last;  // of the frame before
-    SceneKey kept;  // of the kept picture
-    bool lastSet = false, keeps = false;
-    keptPicture_t picture = {};
-} cache;
-
-bool same(const SceneKey& a, const SceneKey& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
+// The key of the frame being drawn, and the picture kept.
+SceneKey key;
+keptPictureCache_t cache;
 
 }  // namespace
 
@@ -83,29 +75,11 @@ bool Display::restoreKeptScene() {
     // A world that moves by itself (the living room's smoke) never rests. What is kept stays
     // kept meanwhile: the key alone decides whether it shows what is to be drawn.
     if (!keptPicturesAvailable() || !allWorlds->still()) return false;
-    readKey(*this, cache.key);
-    // The picture is kept from the lower left corner; the frame's clear covers the rest.
-    const GLint* vp = cache.key.viewport;
-    if (vp[0] != 0 || vp[1] != 0 || vp[2] <= 0 || vp[3] <= 0) {
-        cache.lastSet = cache.keeps = false;
-        return false;
-    }
-    if (cache.keeps && same(cache.key, cache.kept)) {
-        keptPictureRestore(cache.picture);
-        keptSceneShown = true;
-        return true;
-    }
-    return false;
+    readKey(*this, key);
+    keptSceneShown = keptPictureCacheRestore(cache, &key, sizeof key);
+    return keptSceneShown;
 }
 
 void Display::keepScene() {
-    if (!keptPicturesAvailable() || !allWorlds->still()) return;
-    // Kept once the same picture has been drawn twice in a row, so that a frame of a moving
-    // scene never pays for the copy.
-    if (cache.lastSet && same(cache.key, cache.last)) {
-        cache.keeps = keptPictureStore(cache.picture, cache.key.viewport[2], cache.key.viewport[3]);
-        cache.kept = cache.key;
-    }
-    cache.last = cache.key;
-    cache.lastSet = true;
+    if (allWorlds->still()) keptPictureCacheOffer(cache, &key, sizeof key);
 }

@@ -1,6 +1,8 @@
 // Pictures of the window kept in framebuffer objects and copied with framebuffer blits.
 #include "keptPicture.h"
 
+#include <cstring>
+
 namespace {
 
 enum { UNKNOWN, ABSENT, PRESENT } driver = UNKNOWN;
@@ -20,6 +22,19 @@ void blit(GLuint from, GLuint to, int width, int height) {
     glFramebufferCalls.blitFramebuffer(0, 0, width, height, 0, 0, width, height,
                                        GL_COLOR_BUFFER_BIT, GL_NEAREST);
     glFramebufferCalls.bindFramebuffer(GL_FRAMEBUFFER, 0);
+}
+
+// Whether a copy of the window's lower left corner stands for the drawing: the window's own
+// framebuffer is drawn on, through a viewport from its corner. vp gets the viewport.
+bool drawsOnTheWindowFromItsCorner(GLint vp[4]) {
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
+    glGetIntegerv(GL_VIEWPORT, vp);
+    return framebuffer == 0 && vp[0] == 0 && vp[1] == 0 && vp[2] > 0 && vp[3] > 0;
+}
+
+bool sameKey(const std::vector<unsigned char>& k, const void* key, size_t size) {
+    return k.size() == size && std::memcmp(k.data(), key, size) == 0;
 }
 
 }  // namespace
@@ -66,4 +81,30 @@ bool keptPictureStore(keptPicture_t& picture, int width, int height) {
 
 void keptPictureRestore(const keptPicture_t& picture) {
     blit(picture.framebuffer, 0, picture.width, picture.height);
+}
+
+bool keptPictureCacheRestore(keptPictureCache_t& cache, const void* key, size_t size) {
+    if (!keptPicturesAvailable()) return false;
+    GLint vp[4];
+    if (!drawsOnTheWindowFromItsCorner(vp)) {
+        cache.last.clear();
+        cache.keeps = false;
+        return false;
+    }
+    if (!cache.keeps || !sameKey(cache.kept, key, size)) return false;
+    keptPictureRestore(cache.picture);
+    return true;
+}
+
+void keptPictureCacheOffer(keptPictureCache_t& cache, const void* key, size_t size) {
+    if (!keptPicturesAvailable()) return;
+    GLint vp[4];
+    if (!drawsOnTheWindowFromItsCorner(vp)) return;
+    if (sameKey(cache.last, key, size)) {
+        cache.keeps = keptPictureStore(cache.picture, vp[2], vp[3]);
+        cache.kept = cache.last;
+        return;
+    }
+    const unsigned char* bytes = static_cast<const unsigned char*>(key);
+    cache.last.assign(bytes, bytes + size);
 }

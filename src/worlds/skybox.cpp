@@ -86,14 +86,9 @@ struct SkyKey {
 };
 
 // The sky drawn first in a frame covers the whole viewport, so a copy of it stands for the
-// drawing while the camera and the window rest. It is kept once the same sky has been drawn
-// twice in a row: a moving camera never pays for the copy.
-struct SkyCache {
-    SkyKey last, kept;
-    bool lastSet = false, keeps = false;
-    bool shown = false;  // the last sky drawn was the kept copy
-    keptPicture_t picture = {};
-} skyCache;
+// drawing while the camera and the window rest.
+keptPictureCache_t skyCache;
+bool skyShown = false;  // the last sky drawn was the kept copy
 
 SkyKey skyKey(const GLuint textures[6]) {
     SkyKey k;
@@ -105,19 +100,6 @@ SkyKey skyKey(const GLuint textures[6]) {
     glGetFloatv(GL_CURRENT_COLOR, k.colour);
     glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &k.environment);
     return k;
-}
-
-bool sameSky(const SkyKey& a, const SkyKey& b) {
-    return std::memcmp(&a, &b, sizeof a) == 0;
-}
-
-// A copy can stand for the drawing only when the box is drawn onto the window's own back
-// buffer, from its lower left corner.
-bool skyCanBeKept(const SkyKey& k) {
-    GLint framebuffer = 0;
-    glGetIntegerv(GL_DRAW_FRAMEBUFFER_BINDING, &framebuffer);
-    return framebuffer == 0 && k.viewport[0] == 0 && k.viewport[1] == 0 && k.viewport[2] > 0 &&
-           k.viewport[3] > 0;
 }
 
 void drawFaces(bool select, const GLuint textures[6]) {
@@ -142,31 +124,19 @@ void drawFaces(bool select, const GLuint textures[6]) {
 // The faces, or the kept copy of the same sky. Either way the last face's picture stays bound,
 // as the drawing leaves it.
 void drawSky(const GLuint textures[6]) {
-    const bool keeping = keptPicturesAvailable();
-    skyCache.shown = false;
-    SkyKey key;
-    if (keeping) {
-        key = skyKey(textures);
-        if (!skyCanBeKept(key)) {
-            skyCache.lastSet = skyCache.keeps = false;
-            drawFaces(false, textures);
-            return;
-        }
-        if (skyCache.keeps && sameSky(key, skyCache.kept)) {
-            keptPictureRestore(skyCache.picture);
-            glBindTexture(GL_TEXTURE_2D, textures[5]);
-            skyCache.shown = true;
-            return;
-        }
+    skyShown = false;
+    if (!keptPicturesAvailable()) {
+        drawFaces(false, textures);
+        return;
+    }
+    const SkyKey key = skyKey(textures);
+    if (keptPictureCacheRestore(skyCache, &key, sizeof key)) {
+        glBindTexture(GL_TEXTURE_2D, textures[5]);
+        skyShown = true;
+        return;
     }
     drawFaces(false, textures);
-    if (!keeping) return;
-    if (skyCache.lastSet && sameSky(key, skyCache.last)) {
-        skyCache.keeps = keptPictureStore(skyCache.picture, key.viewport[2], key.viewport[3]);
-        skyCache.kept = key;
-    }
-    skyCache.last = key;
-    skyCache.lastSet = true;
+    keptPictureCacheOffer(skyCache, &key, sizeof key);
 }
 
 }  // namespace
@@ -199,7 +169,7 @@ void skyboxDraw(unsigned int mode, GLuint skyMap, GLuint seaMap, GLuint skyLeftM
 }
 
 bool skyboxKeptSkyShown() {
-    return skyCache.shown;
+    return skyShown;
 }
 
 void skyboxLightValues(GLfloat ambient_light[4], GLfloat source_light[4], GLfloat light_pos1[4],
