@@ -103,6 +103,8 @@ void Display::createState(SpielFeld* feld) {
     // No proposal yet: the stored move above belongs to no position.
     proposalSerial = ~0ul;
     receiveTail.length = 0;
+    restartsUnconfirmed = 0;
+    peerProven = false;
     firstRun = true;
     frames = 0;
     torusRadius = 1;
@@ -255,6 +257,8 @@ void Display::startNetworkGame() {
     // Whatever was composed or received before belongs to no game of this connection.
     msgtosend[0] = '\0';
     receiveTail.length = 0;
+    restartsUnconfirmed = 0;
+    peerProven = false;
     madeMove();
 }
 

@@ -45,6 +45,12 @@ public:
     unsigned long positionSerial;
     unsigned long proposalSerial;  // the position storage_bestmove belongs to
     netTail_t receiveTail;         // the unfinished message the peer has sent so far
+    // Restarts this side sent that the peer has not answered yet: until it has, what the
+    // peer sends belongs to the game before the restart.
+    int restartsUnconfirmed;
+    // The connection of this network game has delivered a message. Until then a host cannot
+    // tell its joiner from a stranger (a port scan, a browser) that happened to connect.
+    bool peerProven;
 
     // feld must already be set up. Needs the window's GL context.
     explicit Display(SpielFeld* feld);
@@ -69,6 +75,8 @@ public:
     void startNetworkGame();
     // A network game whose connection has gone (or was given up) is over.
     void endNetworkGame();
+    // "Restart Game": a new game on this board and, in a network game, on the peer's too.
+    void restartGame();
 
     // Drawing
     void display();
@@ -107,6 +115,9 @@ private:
     bool playProposal(bool composeText);
     void exchangeMoves();
     void applyPeerMessage(const netMessage_t& m);
+    bool sendNow(const char* text);
+    void connectionFailed(const char* why);
+    void dropStranger(const char* why);
     void peerLost();
     void pick(int x, int y);
     void tryMove(int nachX, int nachY);

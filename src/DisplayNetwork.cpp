@@ -1,6 +1,8 @@
 // The move exchange with the other instance, once a frame while the network peer plays one
 // colour: sending this side's move text, and applying what arrives, moves for the peer's
-// colour and "reset", in the order they were sent, however the stream cut them.
+// colour and "reset", in the order they were sent, however the stream cut them. Also the
+// restart both sides agree on, and the end of a connection: a lost peer, or a stranger that
+// connected to a waiting host.
 #include <cstdio>
 
 #include "Display.h"
@@ -12,11 +14,32 @@
 #include "NetServer.h"
 #include "SpielFeld.h"
 #include "kicontroller.h"
+#include "netsocket.h"
+
+namespace {
+
+const char RESET_TEXT[] = "reset";
+
+// The host plays White and waits for Black to join.
+bool hostsTheGame(const Display& d) {
+    return d.config_Player2 == REMOTE;
+}
+
+}  // namespace
 
 void Display::exchangeMoves() {
+    const bool hosting = hostsTheGame(*this);
     // While the server waits, this poll accepts the client; the game starts with it.
-    if (!server->is_connected()) {
+    if (hosting && !server->is_connected()) {
         server->do_work(receive, nullptr);
+        if (!server->is_ok()) {
+            // An accept that failed for good: hosting has ended as if a peer were lost.
+            char why[200];
+            server->get_error(why);
+            std::printf("hosting failed: %s\n", why);
+            peerLost();
+            return;
+        }
         if (server->is_connected()) startNetworkGame();
     }
 
@@ -45,19 +68,48 @@ void Display::exchangeMoves() {
         // TCP delivers a byte stream: one receive may end inside a message, or hold several.
         netSplit_t split;
         netSplitMessages(receiveTail, receive, size_t(received), split);
-        if (split.reason != nullptr) std::printf("message ignored: %s\n", split.reason);
+        if (split.reason != nullptr) {
+            std::printf("message ignored: %s\n", split.reason);
+            if (hosting && !peerProven) {
+                dropStranger(split.reason);
+                return;
+            }
+        }
+        if (split.count > 0) peerProven = true;
         for (size_t i = 0; i < split.count; ++i) applyPeerMessage(split.messages[i]);
     }
 
-    if (!(viaClient ? client->is_ok() : server->is_ok())) peerLost();
+    if (!(viaClient ? client->is_ok() : server->is_ok())) {
+        char why[200];
+        if (viaClient)
+            client->get_error(why);
+        else
+            server->get_error(why);
+        connectionFailed(why);
+    }
 }
 
 // One message of the peer, judged in the position the messages before it have left.
 void Display::applyPeerMessage(const netMessage_t& m) {
     if (m.kind == NET_RESET) {
+        if (restartsUnconfirmed > 0) {
+            // The peer has set up anew as well (it answered, or it restarted at the same
+            // moment): what it sends from here on belongs to the new game.
+            --restartsUnconfirmed;
+            std::printf("restart confirmed by the peer\n");
+            return;
+        }
         globalFeld->aufstellen();
         newGame();
+        // The answer tells the peer where this side's moves of the old game end: it sets up
+        // anew at once, but ignores what it receives until the answer arrives.
+        sendNow(RESET_TEXT);
         madeMove();
+        return;
+    }
+    if (restartsUnconfirmed > 0) {
+        // Sent before the peer saw this side's restart: a move of the game that has ended.
+        std::printf("move not applied: the peer has not seen the restart yet\n");
         return;
     }
     if (playerTurn < 0)
@@ -68,6 +120,62 @@ void Display::applyPeerMessage(const netMessage_t& m) {
         applyMove(m.vonX, m.vonY, m.nachX, m.nachY);
     bitfield_valid = false;
     madeMove();
+}
+
+void Display::restartGame() {
+    newGame();
+    globalFeld->aufstellen();
+    if (remotePlays() && (client->is_connected() || server->is_connected())) {
+        ++restartsUnconfirmed;
+        if (!sendNow(RESET_TEXT)) return;
+    }
+    madeMove();
+}
+
+// Hands a text to the endpoint of the game at once, behind anything still waiting to go out.
+// A failed send ends the connection; false then.
+bool Display::sendNow(const char* text) {
+    char buffer[NET_LONGEST_MESSAGE + 1];
+    std::snprintf(buffer, sizeof buffer, "%s", text);
+    char why[200];
+    if (client->is_connected()) {
+        client->do_work(nullptr, buffer);
+        if (client->is_ok()) return true;
+        client->get_error(why);
+    } else if (server->is_connected()) {
+        server->do_work(nullptr, buffer);
+        if (server->is_ok()) return true;
+        server->get_error(why);
+    } else {
+        return true;
+    }
+    connectionFailed(why);
+    return false;
+}
+
+void Display::connectionFailed(const char* why) {
+    if (hostsTheGame(*this) && !peerProven)
+        dropStranger(why);
+    else
+        peerLost();
+}
+
+// A connection that failed or sent something else before its first message was no joiner
+// (a port scan, a browser, a stray program): the host forgets it and waits on for the real
+// one. A stranger that stays silent cannot be told from a joiner who waits for White's
+// first move; it stays the game until the player restarts hosting or quits it.
+void Display::dropStranger(const char* why) {
+    std::printf(
+        "not a player: the connection from %s failed before its first message (%s); "
+        "waiting for a client again\n",
+        inet_ntoa(server->remote.sin_addr), why);
+    server->listen_mode();
+    if (!server->is_ok()) {
+        peerLost();
+        return;
+    }
+    startNetworkGame();
+    menu_waitAgain();
 }
 
 // The connection is gone, and with it the network game; nothing listens for a new peer until
@@ -90,4 +198,6 @@ void Display::endNetworkGame() {
     myKI = nullptr;
     msgtosend[0] = '\0';
     receiveTail.length = 0;
+    restartsUnconfirmed = 0;
+    peerProven = false;
 }

@@ -48,14 +48,15 @@ void closeInputBox(char* result) {
     if (input_callback != nullptr) input_callback(result);
 }
 
-// Keys while the input box is open.
+// Keys while the input box is open. It takes every key, also those it has no use for (a
+// character past the box's length, Backspace in an empty box): none may reach the game
+// behind it, where a digit would change the computer's level.
 bool inputKey(unsigned char key) {
     const size_t length = std::strlen(input_actual_string);
     switch (key) {
         case KEY_BACKSPACE:
-            // Not consumed, so the game view sees Backspace as well.
             if (length > 0) input_actual_string[length - 1] = '\0';
-            return false;
+            return true;
         case KEY_RETURN:
             closeInputBox(input_actual_string);
             return true;
@@ -63,9 +64,10 @@ bool inputKey(unsigned char key) {
             closeInputBox(nullptr);
             return true;
         default:
-            if (key < 32 || key > 126 || length >= size_t(input_length)) return false;
-            input_actual_string[length] = char(key);
-            input_actual_string[length + 1] = '\0';
+            if (key >= 32 && key <= 126 && length < size_t(input_length)) {
+                input_actual_string[length] = char(key);
+                input_actual_string[length + 1] = '\0';
+            }
             return true;
     }
 }

@@ -180,9 +180,13 @@ void menu_buildAll() {
     networkWaiting = messageMenu("Waiting for client... (press return to abort)");
 }
 
+// The waiting screen was taken away by a connection, not by the player's Return.
+static bool waitingEndedByJoin = false;
+
 void menu_checkWaiting() {
     if (menu_root == nullptr || menu_root != networkWaiting) return;
     if (!_menu_netserver->is_connected()) return;
+    waitingEndedByJoin = menu_activated;
     menu_activated = false;
     menu_root = main_menu;
     gamerunning(1, 0);
@@ -314,6 +318,7 @@ void startServer(int i) {
     // whatever an earlier game or failure left.
     _menu_netclient->disconnect();
     _menu_netserver->listen_mode();
+    waitingEndedByJoin = false;
     if (_menu_netserver->is_ok()) {
         show(networkWaiting);
         my_Display->config_Player1 = LOCAL;
@@ -326,6 +331,11 @@ void startServer(int i) {
     }
 }
 
+void menu_waitAgain() {
+    if (waitingEndedByJoin) show(networkWaiting);
+    waitingEndedByJoin = false;
+}
+
 void menu_networkLost() {
     gamerunning(0, 0);
     show(networkError);
@@ -333,10 +343,5 @@ void menu_networkLost() {
 
 void reset_Game(int i) {
     menu_root = main_menu;
-    my_Display->newGame();
-    my_Game->aufstellen();
-    char reset[] = "reset";
-    if (_menu_netclient->is_connected()) _menu_netclient->do_work(nullptr, reset);
-    if (_menu_netserver->is_connected()) _menu_netserver->do_work(nullptr, reset);
-    my_Display->madeMove();
+    my_Display->restartGame();
 }

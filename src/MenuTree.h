@@ -35,6 +35,9 @@ void menu_checkWaiting();
 void gamerunning(int run, int ai);
 // The network peer is gone: the main menu of no running game, under the network error.
 void menu_networkLost();
+// A connection the host took for its joiner turned out to be none: the waiting screen comes
+// back if the connection took it away.
+void menu_waitAgain();
 void rebuildOptions();
 
 void returnToGame(int i);

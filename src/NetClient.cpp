@@ -16,6 +16,7 @@ NetClient::NetClient() {
     retCode = 0;
     message[0] = '\0';
     received = 0;
+    outbox.length = 0;
     memset(&destination, 0, sizeof(destination));
 
     winsocket_init();
@@ -35,6 +36,7 @@ void NetClient::connect_server(char* dest_ip) {
 
     error = 0;
     strcpy(error_msg, "everything ok");
+    outbox.length = 0;
 
     if (sock == -1) {
         sock = (int)socket(AF_INET, SOCK_STREAM, 0);
@@ -89,7 +91,7 @@ void NetClient::do_work(char* result, char* tosend) {
 void NetClient::exchange(char* result, char* tosend) {
     // The socket is read anew for the send: a failed receive has closed it.
     if (result != nullptr) take(netReceive(sock, verbose, message, result, received), sock);
-    if (tosend != nullptr) take(netSend(sock, verbose, tosend), sock);
+    if (sock != -1) take(netSend(sock, verbose, outbox, tosend), sock);
 }
 
 void NetClient::take(const netStep_t& step, int socket) {
@@ -106,6 +108,7 @@ void NetClient::disconnect() {
     }
     connected = false;
     client_state = 1;
+    outbox.length = 0;
 }
 
 void NetClient::check_return(int ret_code, int socket, const char* msg) {
@@ -127,6 +130,7 @@ void NetClient::record_error(int ret_code, int err, int socket, const char* msg)
     }
     connected = false;
     client_state = 1;
+    outbox.length = 0;
 }
 
 void NetClient::winsocket_init() {

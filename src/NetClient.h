@@ -22,6 +22,7 @@ public:
     int error;         // 0 or -1
     char error_msg[200];
     bool connected;
+    netOutbox_t outbox;  // what the server has not been sent yet
 
     NetClient();
     ~NetClient();

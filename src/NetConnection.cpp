@@ -37,20 +37,35 @@ netStep_t netReceive(int sock, bool verbose, char* message, char* result, int& r
     return {netStep_t::FAILED, n, err, "receiving message failed"};
 }
 
-netStep_t netSend(int sock, bool verbose, const char* tosend) {
-    if (tosend == nullptr || tosend[0] == '\0') return {netStep_t::NOTHING, 0, 0, nullptr};
-    const int len = (int)strlen(tosend);
-    const int n = net_send(sock, tosend, len);
+netStep_t netSend(int sock, bool verbose, netOutbox_t& outbox, const char* tosend) {
+    const int len = tosend != nullptr ? (int)strlen(tosend) : 0;
+    const char* data = tosend;
+    int size = len;
+    if (outbox.length > 0) {
+        // Behind what waits, so that the peer reads the texts in the order they were given.
+        if (len > netOutbox_t::SIZE - outbox.length)
+            return {netStep_t::FAILED, 0, 0, "fragmentation occurred"};
+        memcpy(outbox.bytes + outbox.length, tosend, (size_t)len);
+        outbox.length += len;
+        data = outbox.bytes;
+        size = outbox.length;
+    }
+    // A send of nothing returns 0, which would read like a closed connection.
+    if (size == 0) return {netStep_t::NOTHING, 0, 0, nullptr};
+    const int n = net_send(sock, data, size);
     const int err = net_last_error();
-    if (n == len) return {netStep_t::DONE, n, 0, nullptr};
-    if (n > 0) return {netStep_t::FAILED, n, 0, "fragmentation occurred"};
     if (n == 0) {
         if (verbose) printf("connection terminated...\n");
         return {netStep_t::FAILED, n, 0, "connection terminated"};
     }
-    // Would block: the text is dropped; the move exchange never sends it again.
-    if (net_would_block(err)) return {netStep_t::NOTHING, n, err, nullptr};
-    return {netStep_t::FAILED, n, err, "sending message failed"};
+    if (n < 0 && !net_would_block(err))
+        return {netStep_t::FAILED, n, err, "sending message failed"};
+    const int rest = size - (n > 0 ? n : 0);
+    if (rest > netOutbox_t::SIZE) return {netStep_t::FAILED, n, 0, "fragmentation occurred"};
+    memmove(outbox.bytes, data + (size - rest), (size_t)rest);
+    outbox.length = rest;
+    return rest == 0 ? netStep_t{netStep_t::DONE, n, 0, nullptr}
+                     : netStep_t{netStep_t::NOTHING, n, err, nullptr};
 }
 
 bool netRecordError(bool verbose, int ret_code, int err, const char* msg, int& error,

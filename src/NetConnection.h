@@ -17,9 +17,18 @@ struct netStep_t {
 // terminated, into result (201 characters); received is the byte count (0 when nothing came).
 netStep_t netReceive(int sock, bool verbose, char* message, char* result, int& received);
 
-// Sends the text without its NUL in one call. An empty text is not sent: a send of nothing
-// returns 0, which would read like a closed connection and drop a healthy one.
-netStep_t netSend(int sock, bool verbose, const char* tosend);
+// What an endpoint was given to send and the socket has not taken yet: it goes out first, on
+// the next polls, in the order it was given. A socket that would block has not failed.
+struct netOutbox_t {
+    static const int SIZE = 256;
+    char bytes[SIZE];
+    int length;
+};
+
+// Adds the text (without its NUL; null or empty adds nothing) to what waits, then sends as
+// much of it as the socket takes and keeps the rest. A text that does not fit beside what
+// waits is reported as fragmented: it could be sent only in part.
+netStep_t netSend(int sock, bool verbose, netOutbox_t& outbox, const char* tosend);
 
 // The first error of an endpoint sticks: records msg unless one is recorded, with the trace
 // of a verbose endpoint. Returns false when an error was recorded before.

@@ -10,6 +10,7 @@
 NetServer::NetServer() {
     verbose = false;
     connected = false;
+    hosting = false;
     listen_state = 0;
     error = 0;
     strcpy(error_msg, "everything ok");
@@ -17,19 +18,23 @@ NetServer::NetServer() {
     retCode = 0;
     message[0] = '\0';
     received = 0;
+    acceptRetrying = 0;
+    outbox.length = 0;
     memset(&remote, 0, sizeof(remote));
 
     winsocket_init();
     sin_size = sizeof(sockaddr_in);
     sock = -1;
-    open_port();
+    open_port(true);
 }
 
-// A new socket bound to the game's port on every interface, not yet listening.
-void NetServer::open_port() {
+// A new socket bound to the game's port on every interface, not yet listening. Without
+// report a failure leaves no error and no socket behind.
+bool NetServer::open_port(bool report) {
     if (verbose) printf("getting a free socket...");
     sock = (int)socket(AF_INET, SOCK_STREAM, 0);
-    check_return(sock, sock, "getting a free socket failed");
+    if (report) check_return(sock, sock, "getting a free socket failed");
+    if (sock == -1) return false;
 
     memset(&local, 0, sizeof(local));
     local.sin_family = AF_INET;
@@ -40,15 +45,30 @@ void NetServer::open_port() {
     // new socket alike): a host that ended a game leaves the port in the kernel's wait state
     // for a minute, and a restarted host could not bind it. Two instances can now both bind;
     // the second one to listen is refused instead.
-    if (sock != -1) net_allow_address_reuse(sock);
+    net_allow_address_reuse(sock);
     if (verbose) printf("trying to get a port...");
     retCode = bind(sock, (sockaddr*)&local, sizeof(local));
-    check_return(retCode, sock, "binding to socket failed");
+    if (report) check_return(retCode, sock, "binding to socket failed");
+    if (retCode == -1) {
+        if (sock != -1) sock_close(sock);
+        sock = -1;
+        return false;
+    }
+    init_non_block(sock);
+    return true;
+}
 
-    if (sock != -1) init_non_block(sock);
+// A listening socket cannot stop listening; one that is only bound takes its place, which
+// keeps the port for this instance and refuses joiners. Where the system will not bind the
+// port beside a connection on it, no socket is kept: listen_mode binds anew.
+void NetServer::bind_only() {
+    if (sock != -1) sock_close(sock);
+    sock = -1;
+    open_port(false);
 }
 
 NetServer::~NetServer() {
+    hosting = false;
     disconnect();
     if (sock != -1) {
         sock_close(sock);
@@ -59,14 +79,8 @@ NetServer::~NetServer() {
 void NetServer::listen_mode() {
     // Hosting starts afresh, whatever an earlier game or attempt left behind: a client, a
     // recorded error, a socket closed by a failure (the port may be free again by now).
+    hosting = true;
     disconnect();
-    error = 0;
-    strcpy(error_msg, "everything ok");
-    if (sock == -1) open_port();
-    if (verbose) printf("trying to listen...");
-    retCode = listen(sock, 1);
-    check_return(retCode, sock, "listening for incoming connections failed");
-    if (error != -1) listen_state = 1;
 }
 
 bool NetServer::is_ok() {
@@ -87,28 +101,8 @@ void NetServer::do_work(char* result, char* tosend) {
     received = 0;
 
     if (listen_state == 1) {
-        sin_size = sizeof(sockaddr_in);
-        int s = (int)accept(sock, (sockaddr*)&remote, &sin_size);
-        int err = get_sock_error();
-        if (s != -1) {
-            check_return(s, s, "accepting incoming connection failed");
-            new_sock = s;
-            init_non_block(new_sock);
-            net_keep_alive(new_sock);
-            listen_state = 2;
-            connected = true;
-            if (verbose) {
-                printf("[CONNECTED]\n");
-                fflush(stdout);
-            }
-        } else if (!net_would_block(err)) {
-            if (verbose) {
-                printf("[ERROR]\n");
-                fflush(stdout);
-            }
-            record_error(s, err, sock, "accepting incoming connection failed");
-        }
         // The accepting poll neither receives nor sends: tosend is dropped here.
+        accept_client();
     } else if (listen_state == 2) {
         exchange(result, tosend);
     } else if (verbose) {
@@ -116,10 +110,48 @@ void NetServer::do_work(char* result, char* tosend) {
     }
 }
 
+void NetServer::accept_client() {
+    sin_size = sizeof(sockaddr_in);
+    int s = (int)accept(sock, (sockaddr*)&remote, &sin_size);
+    int err = get_sock_error();
+    if (s != -1) {
+        acceptRetrying = 0;
+        check_return(s, s, "accepting incoming connection failed");
+        new_sock = s;
+        init_non_block(new_sock);
+        net_keep_alive(new_sock);
+        outbox.length = 0;
+        listen_state = 2;
+        connected = true;
+        if (verbose) {
+            printf("[CONNECTED]\n");
+            fflush(stdout);
+        }
+        // One game a connection: a third machine must be refused, not left waiting in the
+        // queue of a game it never joins.
+        bind_only();
+    } else if (net_would_block(err)) {
+        acceptRetrying = 0;
+    } else if (net_accept_retry(err)) {
+        // The connection that failed is gone, or the process ran short of something for a
+        // while: the port still listens, and the next poll tries again.
+        if (err != acceptRetrying)
+            printf("accepting a connection failed for now (%s), still waiting\n",
+                   net_error_text(err));
+        acceptRetrying = err;
+    } else {
+        if (verbose) {
+            printf("[ERROR]\n");
+            fflush(stdout);
+        }
+        record_error(s, err, sock, "accepting incoming connection failed");
+    }
+}
+
 void NetServer::exchange(char* result, char* tosend) {
     // The socket is read anew for the send: a failed receive has closed it.
     if (result != nullptr) take(netReceive(new_sock, verbose, message, result, received), new_sock);
-    if (tosend != nullptr) take(netSend(new_sock, verbose, tosend), new_sock);
+    if (new_sock != -1) take(netSend(new_sock, verbose, outbox, tosend), new_sock);
 }
 
 void NetServer::take(const netStep_t& step, int socket) {
@@ -130,27 +162,31 @@ void NetServer::take(const netStep_t& step, int socket) {
 }
 
 void NetServer::disconnect() {
-    // Back to waiting only if the port is really listening: accepting on a socket that
-    // never listened fails, and that failure would close the port for the rest of the run.
-    listen_state = (sock != -1 && net_is_listening(sock)) ? 1 : 0;
     error = 0;
     strcpy(error_msg, "everything ok");
     connected = false;
+    outbox.length = 0;
+    acceptRetrying = 0;
     if (new_sock != -1) {
         sock_close(new_sock);
         new_sock = -1;
     }
+    listen_state = 0;
+    if (!hosting) return;
+    // Back to waiting for the next client, on the port kept since the last one came.
+    if (sock == -1 && !open_port(true)) return;
+    if (!net_is_listening(sock)) {
+        if (verbose) printf("trying to listen...");
+        retCode = listen(sock, 1);
+        check_return(retCode, sock, "listening for incoming connections failed");
+    }
+    if (error != -1) listen_state = 1;
 }
 
 void NetServer::stop_listening() {
+    hosting = false;
     disconnect();
-    // A listening socket cannot stop listening; a new one takes its place, bound to the port
-    // as at the start, so that nobody can join a game this instance does not host.
-    if (sock != -1 && net_is_listening(sock)) {
-        sock_close(sock);
-        sock = -1;
-        open_port();
-    }
+    if (sock != -1 && net_is_listening(sock)) bind_only();
     listen_state = 0;
     error = 0;
     strcpy(error_msg, "everything ok");
@@ -176,6 +212,7 @@ void NetServer::record_error(int ret_code, int err, int socket, const char* msg)
     }
     connected = false;
     listen_state = 0;
+    outbox.length = 0;
 }
 
 void NetServer::winsocket_init() {

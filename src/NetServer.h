@@ -22,6 +22,13 @@ public:
     int error;         // 0 or -1
     char error_msg[200];
     bool connected;
+    // Between listen_mode and stop_listening: a client that goes away makes room for the
+    // next one.
+    bool hosting;
+    // The error of the last accept that failed for a while and is being tried again (told
+    // once, not every frame); 0 when the last accept did not fail.
+    int acceptRetrying;
+    netOutbox_t outbox;  // what the client has not been sent yet
 
     NetServer();
     ~NetServer();
@@ -33,12 +40,15 @@ public:
     void get_error(char* error);
     // result (201 characters) receives what has arrived, tosend is sent; either may be null.
     void do_work(char* result, char* tosend);
+    // Drops the client and, while hosting, waits for the next one.
     void disconnect();
     // Drops the client and stops listening: joiners are refused until listen_mode.
     void stop_listening();
 
 private:
-    void open_port();
+    bool open_port(bool report);
+    void bind_only();
+    void accept_client();
     void check_return(int ret_code, int socket, const char* msg);
     void record_error(int ret_code, int err, int socket, const char* msg);
     void exchange(char* result, char* tosend);

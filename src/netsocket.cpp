@@ -23,11 +23,37 @@ int net_keep_alive(int sock) {
     setsockopt(sock, IPPROTO_TCP, TCP_KEEPCNT, &probes, sizeof(probes));
     // Keepalive probes only go out while nothing waits to be acknowledged; a move sent into
     // a dead connection would otherwise be retried for the system's whole retransmission
-    // time (about a quarter of an hour).
-    unsigned int limit_ms =
-        1000u * unsigned(NET_KEEPALIVE_IDLE_S + NET_KEEPALIVE_INTERVAL_S * NET_KEEPALIVE_PROBES);
+    // time (about a quarter of an hour). The same limit also ends an idle connection once
+    // the probes have gone unanswered for as long.
+    unsigned int limit_ms = 1000u * unsigned(NET_GIVE_UP_S);
     setsockopt(sock, IPPROTO_TCP, TCP_USER_TIMEOUT, &limit_ms, sizeof(limit_ms));
     return 0;
+}
+
+bool net_accept_retry(int err) {
+    switch (err) {
+        case ECONNABORTED:
+        case ECONNRESET:
+        case EINTR:
+        case EMFILE:
+        case ENFILE:
+        case ENOBUFS:
+        case ENOMEM:
+        case EPERM:
+        // The errors of the new connection that Linux passes on to accept.
+        case EPROTO:
+        case ENETDOWN:
+        case ENOPROTOOPT:
+        case EHOSTDOWN:
+        case ENONET:
+        case EHOSTUNREACH:
+        case EOPNOTSUPP:
+        case ENETUNREACH:
+        case ETIMEDOUT:
+            return true;
+        default:
+            return false;
+    }
 }
 
 int net_allow_address_reuse(int sock) {
@@ -128,6 +154,9 @@ bool net_is_listening(int sock) {
 #ifndef TCP_KEEPCNT
 #define TCP_KEEPCNT 16
 #endif
+#ifndef TCP_MAXRT
+#define TCP_MAXRT 5
+#endif
 
 int net_keep_alive(int sock) {
     // Idle time and interval in milliseconds; every Windows version takes them this way.
@@ -142,7 +171,28 @@ int net_keep_alive(int sock) {
     // Without this the system sends ten probes before it gives up.
     DWORD probes = NET_KEEPALIVE_PROBES;
     setsockopt((SOCKET)sock, IPPROTO_TCP, TCP_KEEPCNT, (const char*)&probes, sizeof(probes));
+    // Unacknowledged data is otherwise given up after a fixed count of retransmissions (about
+    // twenty seconds on a fast line), and never by some systems; this limit is in seconds.
+    DWORD limit = NET_GIVE_UP_S;
+    setsockopt((SOCKET)sock, IPPROTO_TCP, TCP_MAXRT, (const char*)&limit, sizeof(limit));
     return 0;
+}
+
+bool net_accept_retry(int err) {
+    switch (err) {
+        case WSAECONNRESET:
+        case WSAECONNABORTED:
+        case WSAEINTR:
+        case WSAEMFILE:
+        case WSAENOBUFS:
+        case WSAENETDOWN:
+        case WSAEHOSTUNREACH:
+        case WSAENETUNREACH:
+        case WSAETIMEDOUT:
+            return true;
+        default:
+            return false;
+    }
 }
 
 void net_startup() {

@@ -27,19 +27,31 @@ void net_startup();
 // -1 on failure.
 int net_allow_address_reuse(int sock);
 
-// How soon a connected game notices a peer that has vanished without closing (a pulled
-// cable, a machine gone to sleep, a router that forgot the connection): after this many
-// seconds of silence the system asks the peer every interval, and gives the connection up
-// after this many unanswered probes. Unacknowledged data is given up after as long.
+// How a connected game tells a peer that has vanished without closing (a pulled cable, a
+// machine gone to sleep, a router that forgot the connection) from a line that is only down
+// for a while (a Wi-Fi hand-over, a router restarting): after IDLE seconds of silence the
+// system asks the peer every INTERVAL seconds, and the connection is given up only once
+// nothing at all has come back for NET_GIVE_UP_S seconds, whether the line was idle or a move
+// waited to be acknowledged. A loss of the line for half a minute is thus ridden out in any
+// timing (a probe or a retransmission falls after the line is back and before the limit),
+// and a peer gone for good is told about a minute after it was last heard.
 const int NET_KEEPALIVE_IDLE_S = 10;
 const int NET_KEEPALIVE_INTERVAL_S = 5;
-const int NET_KEEPALIVE_PROBES = 3;
+const int NET_GIVE_UP_S = 60;
+// Where the limit above is not known to the system (older kernels, Windows' probe count),
+// this many unanswered probes after IDLE come to the same minute.
+const int NET_KEEPALIVE_PROBES = (NET_GIVE_UP_S - NET_KEEPALIVE_IDLE_S) / NET_KEEPALIVE_INTERVAL_S;
 
 // Lets the system watch a connected socket with the times above. The peer needs nothing for
-// it: any TCP stack answers the probes. A vanished peer then fails the next receive. -1 when
-// the system refused keepalive itself (the times are best effort where a platform lacks
-// them).
+// it: any TCP stack answers the probes. A vanished peer then fails the next receive or send.
+// -1 when the system refused keepalive itself (the times are best effort where a platform
+// lacks them).
 int net_keep_alive(int sock);
+
+// True when a failed accept is worth trying again on a later poll: the connection was
+// aborted or reset before it was taken, descriptors or buffers ran out for a while, or one of
+// the network errors the system passes on from the new connection.
+bool net_accept_retry(int err);
 
 // Switches a socket to non-blocking mode; -1 on failure.
 int net_set_non_blocking(int sock);

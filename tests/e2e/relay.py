@@ -8,9 +8,13 @@ joined to this one by a virtual cable (a veth pair):
 
     joiner --> 10.231.0.2:7355 (the relay, in its namespace) --> 10.231.0.1:7355 (the host)
 
-The joiner types RELAY_ADDRESS instead of 127.0.0.1. Taking the cable's end down makes both
-connections go silent at once, without a FIN or a reset, like a pulled cable. Needs root (the
-test command runs as root, which the setup needs anyway)."""
+The joiner types RELAY_ADDRESS instead of 127.0.0.1. Taking the relay's end of the cable down
+makes both connections go silent at once, without a FIN or a reset, like a pulled cable, and
+putting it up again brings the line back, like a Wi-Fi hand-over or a router restart. Needs
+root (the test command runs as root, which the setup needs anyway).
+
+Nothing meant for the relay may leave this machine while the line is down: the cable's
+address range is also routed into a black hole, which only the cable's own route outranks."""
 import asyncio
 import ctypes
 import os
@@ -21,9 +25,11 @@ import subprocess
 import threading
 import time
 
-NAMESPACE = "quorvel-relay"
+# Namespace names are the machine's, not the network's: one per test process.
+NAMESPACE = "quorvel-relay-%d" % os.getpid()
 HOST_SIDE, RELAY_SIDE = "qvrelay0", "qvrelay1"
 HOST_ADDRESS, RELAY_ADDRESS = "10.231.0.1", "10.231.0.2"
+CABLE_RANGE = "10.231.0.0/30"
 PORT = 7355
 CLONE_NEWNET = 0x40000000
 
@@ -44,12 +50,14 @@ def make_namespace():
     _ip("link", "set", RELAY_SIDE, "netns", NAMESPACE)
     _ip("addr", "add", HOST_ADDRESS + "/30", "dev", HOST_SIDE)
     _ip("link", "set", HOST_SIDE, "up")
+    _ip("route", "add", "blackhole", CABLE_RANGE, "metric", "4242")
     _ip("-n", NAMESPACE, "addr", "add", RELAY_ADDRESS + "/30", "dev", RELAY_SIDE)
     _ip("-n", NAMESPACE, "link", "set", RELAY_SIDE, "up")
     _ip("-n", NAMESPACE, "link", "set", "lo", "up")
 
 
 def remove_namespace():
+    _ip("route", "del", "blackhole", CABLE_RANGE, "metric", "4242", check=False)
     _ip("link", "del", HOST_SIDE, check=False)
     _ip("netns", "del", NAMESPACE, check=False)
 
@@ -124,8 +132,14 @@ class Relay:
         done.wait(5)
 
     def cut_the_cable(self):
-        """The line goes dead: nothing passes any more either way, and nobody is told."""
-        _ip("link", "set", HOST_SIDE, "down")
+        """The line goes dead: nothing passes any more either way, and nobody is told. The
+        relay's end goes down, so this side keeps its route to the cable (its packets are
+        dropped there) instead of sending them anywhere else."""
+        _ip("-n", NAMESPACE, "link", "set", RELAY_SIDE, "down")
+
+    def mend_the_cable(self):
+        """The line comes back: what the two sides retry gets through again."""
+        _ip("-n", NAMESPACE, "link", "set", RELAY_SIDE, "up")
 
     def wait_for_chunks(self, direction, count, timeout=60):
         deadline = time.time() + timeout

@@ -1,14 +1,16 @@
 """Two real instances play through a fault-injecting relay, as over a real network: TCP may
 split a move into single bytes, glue two texts into one segment, delay every text, stall one
-direction for half a minute, reset the connection, or go silent. Whatever it does, both
-boards stay the same, and both windows keep drawing; a lost connection is told on both sides,
-and the host can host again at once."""
+direction for half a minute, reset the connection, or go silent for a while or for good; a
+restart may cross a move on the line. Whatever it does, both boards stay the same, and both
+windows keep drawing; a loss of the line for half a minute is ridden out, a lost connection
+is told on both sides, and the host can host again at once."""
 import socket
 import time
 
 import pytest
 
 from quorvel_e2e import assert_menu, entry_point
+from test_network import START
 from relay import RELAY_ADDRESS, TO_HOST, TO_JOINER, Fault, Relay, namespace_problem
 from test_network import NETWORK_ERROR, host, join, told_the_connection_is_lost, turn_line
 
@@ -72,12 +74,14 @@ def refused(address="127.0.0.1"):
 def test_a_move_split_into_single_bytes_arrives_whole(pair, relay):
     white, black = pair
     through_the_relay(white, black)
+    # However a busy machine groups the bytes into its reads, the move arrives in more than
+    # one of them, and is applied whole.
     relay.fault(TO_JOINER, Fault(split=0.2))
     out = white_moves(white, black, (5, 2), (6, 2))
-    assert out.count("receiving [") == 7, out
+    assert out.count("receiving [") > 1, out
     relay.fault(TO_HOST, Fault(split=1.0))  # one byte a second
     out = black_moves(white, black, (13, 2), (14, 2))
-    assert out.count("receiving [") == 9, out
+    assert out.count("receiving [") > 1, out
     assert "message ignored" not in white.output() + black.output()
     same_boards_and_both_draw(white, black, "white")
 
@@ -162,16 +166,95 @@ def test_after_a_reset_both_are_told_and_the_host_hosts_again_at_once(pair, rela
     assert relay.connections == 1
 
 
-def test_a_silent_line_is_noticed_on_both_sides(pair, relay):
+def restart(game):
+    """ "Restart Game" from the running menu."""
+    game.key("Escape")
+    game.click(*entry_point(2, 10))
+    game.camera_at_new_game()
+
+
+def joiner_restarts_while_whites_move_is_held(white, black, relay):
+    relay.fault(TO_JOINER, Fault(hold=True))
+    white.move_by_clicks((5, 2), (6, 2))
+    relay.wait_for_chunks(TO_JOINER, 1)
+    return black, white, TO_JOINER
+
+
+def host_restarts_while_blacks_move_is_held(white, black, relay):
+    white_moves(white, black, (5, 2), (6, 2))
+    relay.fault(TO_HOST, Fault(hold=True))
+    black.move_by_clicks((13, 2), (14, 2))
+    relay.wait_for_chunks(TO_HOST, 1)
+    return white, black, TO_HOST
+
+
+@pytest.mark.parametrize("crossing", [joiner_restarts_while_whites_move_is_held,
+                                      host_restarts_while_blacks_move_is_held])
+def test_a_restart_that_crosses_a_move_leaves_one_game(pair, relay, crossing):
+    white, black = pair
+    through_the_relay(white, black)
+    by, other, held = crossing(white, black, relay)
+    marks = by.mark(), other.mark()
+    restart(by)
+    # The other side sets up anew and answers; the answer waits behind the held move.
+    other.wait_for(r"receiving \[reset\] \(5\)\n", since=marks[1])
+    relay.release(held)
+    out = by.wait_for(r"restart confirmed by the peer\n", since=marks[0]).string
+    assert "move not applied: the peer has not seen the restart yet" in out
+    assert white.board() == black.board() == START
+    for g in (white, black):
+        g.eventually(turn_line("white"))
+    # And the new game is one game: its first moves are applied on both sides.
+    white_moves(white, black, (4, 2), (6, 3))
+    black_moves(white, black, (13, 2), (14, 2))
+    same_boards_and_both_draw(white, black, "white")
+
+
+# (seconds the line is down, seconds after the last move it goes, a move sent into the cut)
+SHORT_LOSSES = [(15, 1, False), (15, 5, False), (15, 9, False),
+                (30, 1, False), (30, 5, False), (30, 9, False), (30, 1, True)]
+
+
+@pytest.mark.parametrize("down,after,move_into_cut", SHORT_LOSSES,
+                         ids=["%ds down %ds after the move%s" % (d, a, ", a move sent into it" * m)
+                              for d, a, m in SHORT_LOSSES])
+def test_a_short_loss_of_the_line_does_not_end_the_game(pair, relay, down, after, move_into_cut):
+    white, black = pair
+    through_the_relay(white, black)
+    white_moves(white, black, (5, 2), (6, 2))
+    time.sleep(after)
+    marks = white.mark(), black.mark()
+    relay.cut_the_cable()
+    cut = time.time()
+    if move_into_cut:
+        black.move_by_clicks((13, 2), (14, 2))
+    time.sleep(max(0, cut + down - time.time()))
+    relay.mend_the_cable()
+    if move_into_cut:
+        white.wait_for(r"Black: 2 13 - 2 14\n", since=marks[0], timeout=90)
+    else:
+        black_moves(white, black, (13, 2), (14, 2))
+    for g, mark in zip((white, black), marks):
+        assert "disconnected" not in g.since(mark)
+    same_boards_and_both_draw(white, black, "white")
+    white_moves(white, black, (4, 2), (6, 3))
+
+
+@pytest.mark.parametrize("move_into_cut", [False, True], ids=["idle", "a move in flight"])
+def test_a_line_cut_for_good_is_noticed_on_both_sides(pair, relay, move_into_cut):
     white, black = pair
     through_the_relay(white, black)
     white_moves(white, black, (5, 2), (6, 2))
     marks = white.mark(), black.mark()
     relay.cut_the_cable()
     cut = time.time()
-    # Nothing closes: only the probes the system sends on a silent connection find out.
-    both_lose_the_connection(white, black, marks, timeout=90)
+    if move_into_cut:
+        black.move_by_clicks((13, 2), (14, 2))
+    # Nothing closes: only the probes and retries the system makes on a silent connection
+    # find out, after about a minute without an answer.
+    both_lose_the_connection(white, black, marks, timeout=max(1, cut + 90 - time.time()))
     print("noticed after %.0f s" % (time.time() - cut))
     for g, mark in zip((white, black), marks):
         told_the_connection_is_lost(g, mark)
-    assert white.board() == black.board()
+    if not move_into_cut:
+        assert white.board() == black.board()

@@ -1,14 +1,18 @@
 """A broken or hostile peer, scripted with a socket, against a hosting and against a joining
 instance: nothing it sends but a move for its own colour (or "reset") reaches the board, each
 receive holding junk gets one line saying why and lets nothing through, messages sent
-together are each judged in turn, the frames go on, and its going away ends the game."""
+together are each judged in turn, the frames go on, and its going away ends the game.
+Strangers that connect to a waiting host and fail or send junk before any message are no
+players: the host drops them and waits on."""
 import re
+import socket
+import struct
 import time
 
 import pytest
 
-from quorvel_e2e import Peer, entry_point
-from test_network import START, told_the_connection_is_lost
+from quorvel_e2e import Peer, assert_text, entry_point
+from test_network import START, WAITING, host, join, told_the_connection_is_lost, turn_line
 
 NOT_A_MOVE = r'message ignored: not a move or "reset"'
 NOT_ITS_TURN = r"move not applied: it is not the peer's turn"
@@ -33,9 +37,15 @@ BAD_TEXTS = [
 
 
 def hosting(game):
-    """The instance hosts and plays White; the peer joins it."""
+    """The instance hosts and plays White; the peer joins it and shows itself a player with
+    a first message, a restart, which the host answers. (Junk before that would make it a
+    stranger, which the host drops.)"""
+    mark = game.mark()
     game.click(*entry_point(3, 7))  # Multiplayer Server
     peer = Peer().connect()
+    peer.send(b"reset")
+    game.wait_for(r"receiving \[reset\] \(5\)\n", since=mark)
+    assert peer.received(timeout=1.5) == b"reset"
     return peer
 
 
@@ -203,3 +213,54 @@ def test_joining_from_a_running_game_starts_from_the_opening_too(game):
         assert peer.received(timeout=1.5) == b"13;2-14;2"
     finally:
         peer.close()
+
+
+def _fin(s):
+    s.close()
+
+
+def _rst(s):
+    s.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
+    s.close()
+
+
+def _junk_and_stay(s):
+    s.sendall(b"GET / HTTP/1.0\r\n\r\n")
+
+
+# What strangers do to a waiting host: a port scan closes at once or resets, a browser or
+# another program sends what is no message and stays.
+STRANGERS = [("closes at once", _fin), ("resets", _rst), ("sends junk and stays", _junk_and_stay)]
+
+
+def test_strangers_neither_end_nor_take_the_hosts_waiting(pair):
+    white, black = pair
+    host(white)
+    staying = []
+    for what, act in STRANGERS:
+        mark = white.mark()
+        s = socket.create_connection(("127.0.0.1", 7355), timeout=5)
+        act(s)
+        staying.append(s)
+        line = white.wait_for(r"not a player: .*\n", since=mark).group(0)
+        assert "waiting for a client again" in line, (what, line)
+        white.eventually(lambda shot: assert_text(shot, WAITING, (640 - len(WAITING) * 16) // 2,
+                                                  218))
+    assert "disconnected" not in white.output()
+
+    # The real joiner gets the game, and with it the port: a third machine is refused at
+    # once, and the game goes on.
+    join(black)
+    white.eventually(turn_line("white"))
+    white.camera_at_new_game()
+    mark = black.mark()
+    white.move_by_clicks((5, 2), (6, 2))
+    black.wait_for(r"White: 2 5 - 2 6\n", since=mark)
+    with pytest.raises(ConnectionRefusedError):
+        socket.create_connection(("127.0.0.1", 7355), timeout=3).close()
+    mark = white.mark()
+    black.move_by_clicks((13, 2), (14, 2))
+    white.wait_for(r"Black: 2 13 - 2 14\n", since=mark)
+    assert white.board() == black.board()
+    for s in staying:
+        s.close()

@@ -15,6 +15,7 @@
 #include <netinet/tcp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -754,8 +755,110 @@ TEST(NetServer, HostsAgainAtOnceAfterAResetAndListensOnlyWhileHosting) {
     abortClose(peer);
 }
 
+// One game a connection: while a client plays, a third machine's join is refused at once
+// (nothing listens), and the port is the host's again when the game's client has gone.
+TEST(NetServer, WhileAClientPlaysNobodyElseCanJoin) {
+    Pair p;
+    connectPair(p);
+    EXPECT_EQ(rawConnect(), -1) << "a third machine got in";
+    EXPECT_TRUE(p.server->is_ok()) << errorOf(*p.server);
+
+    abortClose(p.client->sock);
+    p.client->sock = -1;
+    ResultBuffer buf;
+    ASSERT_TRUE(waitUntil([&] {
+        p.server->do_work(buf.get(), nullptr);
+        return !p.server->is_ok();
+    }));
+    p.server->disconnect();  // still hosting: waits for the next client
+    EXPECT_EQ(p.server->listen_state, 1);
+    int next = rawConnect();
+    ASSERT_NE(next, -1);
+    EXPECT_TRUE(acceptClient(*p.server)) << errorOf(*p.server);
+    abortClose(next);
+}
+
+// An accept that fails for a while (here: no descriptor left for the connection) costs
+// neither the port nor the waiting: it is told once, and a later poll takes the client.
+TEST(NetServer, AnAcceptThatFailsForAWhileIsTriedAgain) {
+    auto s = bindServer();
+    ASSERT_TRUE(s->is_ok()) << errorOf(*s);
+    s->listen_mode();
+    int peer = rawConnect();
+    ASSERT_NE(peer, -1);
+
+    rlimit before;
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &before), 0);
+    const int lowestFree = dup(0);
+    ASSERT_NE(lowestFree, -1);
+    close(lowestFree);
+    rlimit tight = before;
+    tight.rlim_cur = rlim_t(lowestFree);
+    testing::internal::CaptureStdout();
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &tight), 0);
+    ResultBuffer buf;
+    for (int i = 0; i < 5; ++i) s->do_work(buf.get(), nullptr);
+    setrlimit(RLIMIT_NOFILE, &before);
+    const std::string out = testing::internal::GetCapturedStdout();
+
+    EXPECT_TRUE(s->is_ok()) << errorOf(*s);
+    EXPECT_EQ(s->listen_state, 1);
+    EXPECT_FALSE(s->is_connected());
+    const std::string told = "accepting a connection failed for now";
+    ASSERT_NE(out.find(told), std::string::npos) << out;
+    EXPECT_EQ(out.find(told, out.find(told) + 1), std::string::npos) << "told every poll: " << out;
+
+    ASSERT_TRUE(acceptClient(*s)) << errorOf(*s);
+    char move[] = "5;2-6;2";
+    s->do_work(buf.get(), move);
+    EXPECT_EQ(rawRead(peer, 7), "5;2-6;2");
+    abortClose(peer);
+}
+
+// A peer that does not read fills the connection's buffers; what the socket cannot take then
+// waits in the endpoint and goes out on later polls, in order, once the peer reads again.
+TEST(NetTransport, TextsASocketCannotTakeYetAreSentLaterInOrder) {
+    for (LinkMaker make : BOTH_SIDES) {
+        Link l;
+        make(l);
+        SCOPED_TRACE(l.side);
+        const int small = 4096;
+        setsockopt(l.fd(), SOL_SOCKET, SO_SNDBUF, &small, sizeof small);
+        setsockopt(l.peer, SOL_SOCKET, SO_RCVBUF, &small, sizeof small);
+
+        std::string sent;
+        int texts = 0;
+        auto waiting = [&] { return l.server ? l.server->outbox.length : l.client->outbox.length; };
+        while (waiting() == 0 && texts < 100000) {
+            char text[64];
+            snprintf(text, sizeof text, "%d;%d-%d;%d|", texts % 16, texts % 8, texts / 16 % 16,
+                     texts / 8 % 8);
+            l.poll(nullptr, text);
+            ASSERT_TRUE(l.ok()) << l.error();
+            sent += text;
+            ++texts;
+        }
+        ASSERT_GT(waiting(), 0) << "the socket never refused a text";
+        // Once more with nothing new: what waits is not sent twice or dropped.
+        l.poll(nullptr, nullptr);
+
+        std::string got;
+        ASSERT_TRUE(waitUntil([&] {
+            l.poll(nullptr, nullptr);
+            char chunk[65536];
+            ssize_t n = recv(l.peer, chunk, sizeof chunk, MSG_DONTWAIT);
+            if (n > 0) got.append(chunk, size_t(n));
+            return got.size() >= sent.size() && waiting() == 0;
+        }));
+        EXPECT_TRUE(l.ok()) << l.error();
+        EXPECT_EQ(got.size(), sent.size());
+        EXPECT_TRUE(got == sent) << "the texts arrived out of order or changed";
+    }
+}
+
 // Both ends of a game ask the system to probe a silent peer soon, so that a vanished one is
-// noticed in about half a minute instead of never (or a quarter of an hour after a send).
+// noticed in about a minute instead of never (or a quarter of an hour after a send), and
+// give up only after a minute of silence, so that a short loss of the line is ridden out.
 TEST(NetTransport, BothEndsWatchTheirConnectionForAVanishedPeer) {
     Pair p;
     connectPair(p);
@@ -771,7 +874,7 @@ TEST(NetTransport, BothEndsWatchTheirConnectionForAVanishedPeer) {
         EXPECT_EQ(option(IPPROTO_TCP, TCP_KEEPIDLE), NET_KEEPALIVE_IDLE_S);
         EXPECT_EQ(option(IPPROTO_TCP, TCP_KEEPINTVL), NET_KEEPALIVE_INTERVAL_S);
         EXPECT_EQ(option(IPPROTO_TCP, TCP_KEEPCNT), NET_KEEPALIVE_PROBES);
-        EXPECT_EQ(option(IPPROTO_TCP, TCP_USER_TIMEOUT), 25000);
+        EXPECT_EQ(option(IPPROTO_TCP, TCP_USER_TIMEOUT), NET_GIVE_UP_S * 1000);
     }
 }
 
