@@ -138,3 +138,18 @@ def test_two_instances_cannot_both_host(pair):
     host(first)
     second.click(*entry_point(3, 7))
     second.eventually(lambda s: assert_menu(s, NETWORK_ERROR, []))
+
+
+def test_the_address_box_takes_every_key_while_it_is_open(game):
+    """Keys typed past the box's 15 characters, and Backspace in an empty box, go nowhere:
+    none reaches the game behind it (f would toggle the frame rate, O print the board, a
+    digit change the computer's level)."""
+    mark = game.mark()
+    game.click(*entry_point(4, 7))  # Multiplayer Client
+    game.key("BackSpace")
+    game.type("123456789012345" + "fO3" * 5)
+    game.key("Return")
+    game.wait_for(r"server client: '123456789012345'\n", since=mark)
+    game.wait_for(r"failed to connect to server on localhost!\n", since=mark)
+    out = game.since(mark)
+    assert "fps" not in out and "__0__1" not in out, out

@@ -1,9 +1,9 @@
 """Two real instances play through a fault-injecting relay, as over a real network: TCP may
 split a move into single bytes, glue two texts into one segment, delay every text, stall one
-direction for half a minute, reset the connection, or go silent for a while or for good; a
-restart may cross a move on the line. Whatever it does, both boards stay the same, and both
-windows keep drawing; a loss of the line for half a minute is ridden out, a lost connection
-is told on both sides, and the host can host again at once."""
+direction for half a minute or reset the connection; a restart may cross a move on the line.
+Whatever it does, both boards stay the same, and both windows keep drawing; a lost connection
+is told on both sides, and the host can host again at once. (A line that goes silent:
+test_network_outages.py.)"""
 import socket
 import time
 
@@ -144,7 +144,9 @@ def test_delays_and_a_stalled_direction_change_nothing(pair, relay):
 def test_after_a_reset_both_are_told_and_the_host_hosts_again_at_once(pair, relay):
     white, black = pair
     through_the_relay(white, black)
+    # Both have played: the joiner is no stranger that the host would merely drop.
     white_moves(white, black, (5, 2), (6, 2))
+    black_moves(white, black, (13, 2), (14, 2))
     marks = white.mark(), black.mark()
     relay.reset()
     both_lose_the_connection(white, black, marks)
@@ -204,57 +206,8 @@ def test_a_restart_that_crosses_a_move_leaves_one_game(pair, relay, crossing):
     assert white.board() == black.board() == START
     for g in (white, black):
         g.eventually(turn_line("white"))
+    other.camera_at_new_game()
     # And the new game is one game: its first moves are applied on both sides.
     white_moves(white, black, (4, 2), (6, 3))
     black_moves(white, black, (13, 2), (14, 2))
     same_boards_and_both_draw(white, black, "white")
-
-
-# (seconds the line is down, seconds after the last move it goes, a move sent into the cut)
-SHORT_LOSSES = [(15, 1, False), (15, 5, False), (15, 9, False),
-                (30, 1, False), (30, 5, False), (30, 9, False), (30, 1, True)]
-
-
-@pytest.mark.parametrize("down,after,move_into_cut", SHORT_LOSSES,
-                         ids=["%ds down %ds after the move%s" % (d, a, ", a move sent into it" * m)
-                              for d, a, m in SHORT_LOSSES])
-def test_a_short_loss_of_the_line_does_not_end_the_game(pair, relay, down, after, move_into_cut):
-    white, black = pair
-    through_the_relay(white, black)
-    white_moves(white, black, (5, 2), (6, 2))
-    time.sleep(after)
-    marks = white.mark(), black.mark()
-    relay.cut_the_cable()
-    cut = time.time()
-    if move_into_cut:
-        black.move_by_clicks((13, 2), (14, 2))
-    time.sleep(max(0, cut + down - time.time()))
-    relay.mend_the_cable()
-    if move_into_cut:
-        white.wait_for(r"Black: 2 13 - 2 14\n", since=marks[0], timeout=90)
-    else:
-        black_moves(white, black, (13, 2), (14, 2))
-    for g, mark in zip((white, black), marks):
-        assert "disconnected" not in g.since(mark)
-    same_boards_and_both_draw(white, black, "white")
-    white_moves(white, black, (4, 2), (6, 3))
-
-
-@pytest.mark.parametrize("move_into_cut", [False, True], ids=["idle", "a move in flight"])
-def test_a_line_cut_for_good_is_noticed_on_both_sides(pair, relay, move_into_cut):
-    white, black = pair
-    through_the_relay(white, black)
-    white_moves(white, black, (5, 2), (6, 2))
-    marks = white.mark(), black.mark()
-    relay.cut_the_cable()
-    cut = time.time()
-    if move_into_cut:
-        black.move_by_clicks((13, 2), (14, 2))
-    # Nothing closes: only the probes and retries the system makes on a silent connection
-    # find out, after about a minute without an answer.
-    both_lose_the_connection(white, black, marks, timeout=max(1, cut + 90 - time.time()))
-    print("noticed after %.0f s" % (time.time() - cut))
-    for g, mark in zip((white, black), marks):
-        told_the_connection_is_lost(g, mark)
-    if not move_into_cut:
-        assert white.board() == black.board()
