@@ -61,62 +61,67 @@ def test_linux_hosts_and_windows_joins(program, exe, servers, started):
     told_the_connection_is_lost(linux, mark)
 
 
-def test_through_a_relay_that_splits_every_move_into_bytes(program, exe, servers, started):
-    """The Windows build reads a move that arrives a byte at a time as the Linux build does,
-    and the Linux build the Windows build's."""
+@pytest.fixture
+def relay():
     problem = namespace_problem()
     if problem:
         pytest.skip(problem)
-    relay = Relay()
-    try:
-        started.append(start_windows(exe, servers[0]))
-        started.append(start_game(program, servers[1], os.path.dirname(program)))
-        windows, linux = started
-        host(windows)
-        join(linux, RELAY_ADDRESS)
-        for g in started:
-            g.eventually(turn_line("white"))
-        relay.fault(TO_JOINER, Fault(split=0.2))
-        relay.fault(TO_HOST, Fault(split=0.2))
-        mark = linux.mark()
-        windows.move_by_clicks((5, 2), (6, 2))
-        linux.wait_for(r"White: 2 5 - 2 6\n", since=mark, timeout=60)
-        assert linux.since(mark).count("receiving [") > 1
-        mark = windows.mark()
-        linux.move_by_clicks((13, 2), (14, 2))
-        windows.wait_for(r"Black: 2 13 - 2 14\n", since=mark, timeout=60)
-        assert windows.since(mark).count("receiving [") > 1
-        assert windows.board() == linux.board()
-        for g in started:
-            g.eventually(turn_line("white"))
-    finally:
-        relay.stop()
+    r = Relay()
+    yield r
+    r.stop()
 
 
-def test_a_line_cut_for_good_is_told_on_both_sides(program, exe, servers, started):
+def windows_hosts_through_the_relay(program, exe, servers, started):
+    """The Windows build hosts, the Linux build joins it through the relay; returns (windows,
+    linux) once both show the game."""
+    started.append(start_windows(exe, servers[0]))
+    started.append(start_game(program, servers[1], os.path.dirname(program)))
+    windows, linux = started
+    host(windows)
+    join(linux, RELAY_ADDRESS)
+    for g in started:
+        g.eventually(turn_line("white"))
+    return windows, linux
+
+
+def test_through_a_relay_that_splits_every_move_into_bytes(program, exe, servers, started, relay):
+    """The Windows build reads a move that arrives a byte at a time as the Linux build does,
+    and the Linux build the Windows build's."""
+    windows, linux = windows_hosts_through_the_relay(program, exe, servers, started)
+    relay.fault(TO_JOINER, Fault(split=0.2))
+    relay.fault(TO_HOST, Fault(split=0.2))
+    mark = linux.mark()
+    windows.move_by_clicks((5, 2), (6, 2))
+    linux.wait_for(r"White: 2 5 - 2 6\n", since=mark, timeout=60)
+    assert linux.since(mark).count("receiving [") > 1
+    mark = windows.mark()
+    linux.move_by_clicks((13, 2), (14, 2))
+    windows.wait_for(r"Black: 2 13 - 2 14\n", since=mark, timeout=60)
+    assert windows.since(mark).count("receiving [") > 1
+    assert windows.board() == linux.board()
+    for g in started:
+        g.eventually(turn_line("white"))
+
+
+def test_a_line_cut_for_good_is_told_on_both_sides(program, exe, servers, started, relay):
     """The Windows build asks its system to give a silent connection up after about a minute
     (keepalive times, probe count and a retransmission limit). Wine passes the keepalive times
     on to Linux but refuses the probe count and the retransmission limit, so under Wine an
     idle line is given up after Linux's own count of probes (within a minute) and a move sent
     into a dead line only after Linux's retransmissions (a quarter of an hour): the idle case
     is what can be shown here."""
-    problem = namespace_problem()
-    if problem:
-        pytest.skip(problem)
-    relay = Relay()
-    try:
-        started.append(start_windows(exe, servers[0]))
-        started.append(start_game(program, servers[1], os.path.dirname(program)))
-        windows, linux = started
-        host(windows)
-        join(linux, RELAY_ADDRESS)
-        play_two_moves(windows, linux)
-        marks = windows.mark(), linux.mark()
-        relay.cut_the_cable()
-        cut = time.time()
-        for g, mark in zip(started, marks):
-            g.wait_for(r"disconnected\.\.\.\n", since=mark, timeout=max(1, cut + 90 - time.time()))
-        for g, mark in zip(started, marks):
-            told_the_connection_is_lost(g, mark)
-    finally:
-        relay.stop()
+    windows, linux = windows_hosts_through_the_relay(program, exe, servers, started)
+    # The joiner's move makes it the host's player, not a stranger the host would drop.
+    mark = linux.mark()
+    windows.move_by_clicks((5, 2), (6, 2))
+    linux.wait_for(r"White: 2 5 - 2 6\n", since=mark, timeout=60)
+    mark = windows.mark()
+    linux.move_by_clicks((13, 2), (14, 2))
+    windows.wait_for(r"Black: 2 13 - 2 14\n", since=mark, timeout=60)
+    marks = windows.mark(), linux.mark()
+    relay.cut_the_cable()
+    cut = time.time()
+    for g, mark in zip(started, marks):
+        g.wait_for(r"disconnected\.\.\.\n", since=mark, timeout=max(1, cut + 90 - time.time()))
+    for g, mark in zip(started, marks):
+        told_the_connection_is_lost(g, mark)
