@@ -307,19 +307,22 @@ struct InputCase {
     const char* after;
 };
 
+// While the box is open it takes every key, also the ones it cannot use: none may reach the
+// game behind it.
 TEST_F(Engine, InputBoxKeys) {
     const InputCase cases[] = {
-        {"", 8, false, ""},  // Backspace on empty text
-        {"10.0", 8, false, "10."},
+        {"", 8, true, ""},  // Backspace on empty text
+        {"10.0", 8, true, "10."},
         {"", 'a', true, "a"},
         {"1", ' ', true, "1 "},
         {"1", '~', true, "1~"},
-        {"1", 31, false, "1"},
-        {"1", 127, false, "1"},
-        {"1", 228, false, "1"},
-        {"1", 255, false, "1"},
-        {"127.000.000.00", '1', true, "127.000.000.001"},    // the 15th character
-        {"127.000.000.001", '1', false, "127.000.000.001"},  // the 16th: refused, passed on
+        {"1", 31, true, "1"},
+        {"1", 127, true, "1"},
+        {"1", 228, true, "1"},
+        {"1", 255, true, "1"},
+        {"127.000.000.00", '1', true, "127.000.000.001"},   // the 15th character
+        {"127.000.000.001", '1', true, "127.000.000.001"},  // the 16th: refused, kept
+        {"127.000.000.001", '3', true, "127.000.000.001"},
     };
     for (const InputCase& c : cases) {
         menu_inputBox("Server IP:", 15, recordInput);
