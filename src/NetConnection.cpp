@@ -45,7 +45,7 @@ netStep_t netSend(int sock, bool verbose, netOutbox_t& outbox, const char* tosen
         // Behind what waits, so that the peer reads the texts in the order they were given.
         if (len > netOutbox_t::SIZE - outbox.length)
             return {netStep_t::FAILED, 0, 0, "fragmentation occurred"};
-        memcpy(outbox.bytes + outbox.length, tosend, (size_t)len);
+        if (len > 0) memcpy(outbox.bytes + outbox.length, tosend, (size_t)len);
         outbox.length += len;
         data = outbox.bytes;
         size = outbox.length;
