@@ -14,6 +14,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(QUORVEL_APP_ID org.quorvel.quorvel)
+set(QUORVEL_HOMEPAGE "https://quorvel.org/")
 set(PACKAGING_SOURCE ${CMAKE_CURRENT_LIST_DIR})
 set(PACKAGING_BINARY ${CMAKE_BINARY_DIR}/packaging)
 
@@ -69,6 +70,38 @@ if(WIN32)
     # directory is the output path at its making), where it finds data/.
     set(CPACK_NSIS_CREATE_ICONS_EXTRA
         "SetOutPath '$INSTDIR'\nCreateShortCut '$SMPROGRAMS\\\\$STARTMENU_FOLDER\\\\Quorvel.lnk' '$INSTDIR\\\\quorvel.exe'")
+    # The game's home page, in Windows' list of installed programs.
+    set(CPACK_NSIS_URL_INFO_ABOUT ${QUORVEL_HOMEPAGE})
+    set(CPACK_NSIS_HELP_LINK ${QUORVEL_HOMEPAGE})
+    # The installer's own version resource; a licence page that informs rather than asks for
+    # consent, which the GPL does not need for installing or playing; and "Run Quorvel" on
+    # the last page, started in the install folder (the output path the shortcuts were made
+    # with). CPack's own run option would look for the program in a bin folder. (CPack copies
+    # these texts into its configuration unquoted: NSIS's single quotes, not double ones.)
+    string(CONCAT CPACK_NSIS_DEFINES
+        "  VIProductVersion ${PROJECT_VERSION}.0\n"
+        "  VIFileVersion ${PROJECT_VERSION}.0\n"
+        "  VIAddVersionKey /LANG=1033 ProductName 'Quorvel'\n"
+        "  VIAddVersionKey /LANG=1033 ProductVersion '${PROJECT_VERSION}'\n"
+        "  VIAddVersionKey /LANG=1033 FileVersion '${PROJECT_VERSION}'\n"
+        "  VIAddVersionKey /LANG=1033 FileDescription 'Quorvel Setup'\n"
+        "  VIAddVersionKey /LANG=1033 CompanyName '${CPACK_PACKAGE_VENDOR}'\n"
+        "  VIAddVersionKey /LANG=1033 LegalCopyright 'Copyright 2026 ${CPACK_PACKAGE_VENDOR}. GNU GPL version 3 or later.'\n"
+        "  VIAddVersionKey /LANG=1033 OriginalFilename '${CPACK_PACKAGE_FILE_NAME}-setup.exe'\n"
+        "  !define MUI_LICENSEPAGE_BUTTON '$(^NextBtn)'\n"
+        "  !define MUI_LICENSEPAGE_TEXT_BOTTOM 'Quorvel is free software under the GNU General "
+        "Public License, version 3 or later. You need not accept it to install or play the game; "
+        "it gives you the right to share and change it.'\n"
+        "  !define MUI_FINISHPAGE_RUN '$INSTDIR\\\\quorvel.exe'\n")
+    # The uninstall entry as Windows' list of installed programs reads it: the flags as
+    # numbers (the stock script writes them as text), the size in KiB and the folder.
+    set(uninstall_key "Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\Quorvel")
+    string(CONCAT CPACK_NSIS_EXTRA_INSTALL_COMMANDS
+        "WriteRegDWORD SHCTX '${uninstall_key}' 'NoModify' 1\n"
+        "WriteRegDWORD SHCTX '${uninstall_key}' 'NoRepair' 1\n"
+        "WriteRegStr SHCTX '${uninstall_key}' 'InstallLocation' '$INSTDIR'\n"
+        "SectionGetSize 0 $0\n"
+        "WriteRegDWORD SHCTX '${uninstall_key}' 'EstimatedSize' $0")
     # The uninstaller removes the vendor's registry key below which the install folder was
     # recorded, once empty (the stock uninstaller removes only the key inside it).
     set(CPACK_NSIS_DELETE_ICONS_EXTRA
