@@ -4,6 +4,7 @@ from any directory with the main menu on screen, the manual page is found by nam
 removing it leaves nothing behind. Installing needs root, as on CI."""
 import configparser
 import os
+import re
 import shutil
 import subprocess
 
@@ -71,6 +72,14 @@ def test_installs_runs_from_anywhere_and_removes_cleanly(package, tmp_path):
             game = start_game(command, x, cwd=str(tmp_path))
             try:
                 game.eventually(lambda shot: assert_menu(shot, "QUORVEL", MAIN_MENU))
+                # Task bars match the window to its menu entry by its class and show its
+                # icon: the desktop entry names the class.
+                props = x.run("xprop", "-id", game.window, "WM_CLASS", "_NET_WM_ICON")
+                lines = props.stdout.decode().splitlines()
+                assert lines[0] == 'WM_CLASS(STRING) = "quorvel", "Quorvel"', lines[0]
+                assert entry["Desktop Entry"]["StartupWMClass"] == "Quorvel"
+                icons = re.findall(r"Icon \((\d+) x (\d+)\)", props.stdout.decode())
+                assert [int(w) for w, h in icons if w == h] == [16, 32, 48, 64], lines[1:3]
             finally:
                 game.stop()
         finally:

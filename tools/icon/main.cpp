@@ -1,9 +1,9 @@
 // The application icon: the game's ring with a few pieces on it, rendered from the game's
-// own models without a display, as quorvel-SIZE.png for each size the desktops ask for and
-// as quorvel.ico for the Windows program; and the same scene in the two pictures of the
-// Windows installer, installer-welcome.bmp (the side of its first and last page) and
-// installer-header.bmp (the head of the other pages).
-// Usage: icon OUTPUT_DIR   (run where data/ is: the build directory)
+// own models without a display, as quorvel-SIZE.png for each size the desktops ask for, as
+// quorvel.ico for the Windows program and as the Linux program's window icon; and the same scene in
+// the two pictures of the Windows installer, installer-welcome.bmp (the side of its first and last
+// page) and installer-header.bmp (the head of the other pages). Usage: icon OUTPUT_DIR   (run where
+// data/ is: the build directory)
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -93,6 +93,12 @@ int main(int argc, char** argv) {
         pictures.push_back(std::move(p));
     }
     if (!write(out + "/quorvel.ico", encodeIco(pictures))) return 1;
+    // The window's icon for the task bars and docks of X11 desktops: the small sizes they
+    // show (a big one would be scaled down anyway).
+    std::vector<Picture> small;
+    for (const Picture& p : pictures)
+        if (p.size <= 64) small.push_back(p);
+    if (!write(out + "/quorvel-window-icon.inc", encodeWindowIcon(small))) return 1;
 
     // The installer's pages: a slate side panel, and the white head of the pages.
     const Vec3 slateTop{0.13f, 0.17f, 0.22f}, slateBottom{0.27f, 0.34f, 0.42f}, white{1, 1, 1};
