@@ -1,10 +1,11 @@
-# The release packages, made with CPack (scripts/package).
-# From the Windows build: a zip and an installer of quorvel.exe, its data/ folder, README.txt,
-# LICENSE.txt and the third-party notices in licenses/.
-# From the Linux build: a Debian package laid out as Debian's policy asks of games: the
-# launcher /usr/games/quorvel, which starts the program (kept out of the PATH in
-# /usr/lib/games/quorvel) from its data folder /usr/share/games/quorvel; the menu entry, the
-# icon, the software centres' metadata, the manual page, the copyright file and the changelog.
+# What the release packages hold (scripts/package).
+# From the Windows build, with CPack: a zip and an installer of quorvel.exe, its data/ folder,
+# README.txt, LICENSE.txt and the third-party notices in licenses/.
+# From the Linux build, the install step that debian/rules runs, laid out as Debian's policy
+# asks of games: the launcher /usr/games/quorvel, which starts the program (kept out of the
+# PATH in /usr/lib/games/quorvel) from its data folder /usr/share/games/quorvel; the menu
+# entry, the icons, the software centres' metadata and the manual page. debian/ adds the
+# copyright file and the changelog and splits it into the packages.
 set(CPACK_PACKAGE_NAME quorvel)
 set(CPACK_PACKAGE_VENDOR "Quorvel developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "3D chess on a torus")
@@ -108,14 +109,6 @@ if(WIN32)
         "Delete '$SMPROGRAMS\\\\$MUI_TEMP\\\\Quorvel.lnk'\nDeleteRegKey /ifempty SHCTX 'Software\\\\${CPACK_PACKAGE_VENDOR}'")
 else()
     install(TARGETS quorvel RUNTIME DESTINATION lib/games/quorvel)
-    # Stripped as Debian strips its programs: also without the compiler's notes.
-    install(CODE [[
-        if(CMAKE_INSTALL_DO_STRIP)
-            execute_process(COMMAND strip --remove-section=.comment --remove-section=.note
-                "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/lib/games/quorvel/quorvel"
-                COMMAND_ERROR_IS_FATAL ANY)
-        endif()
-    ]])
     install(DIRECTORY ${CMAKE_BINARY_DIR}/data/ DESTINATION share/games/quorvel/data
             PATTERN .stamp EXCLUDE)
     install(PROGRAMS ${PACKAGING_SOURCE}/linux/quorvel.sh DESTINATION games RENAME quorvel)
@@ -127,39 +120,20 @@ else()
         install(FILES ${CMAKE_BINARY_DIR}/icons/quorvel-${size}.png
                 DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME quorvel.png)
     endforeach()
-    install(FILES ${PACKAGING_SOURCE}/linux/copyright DESTINATION share/doc/quorvel)
-    install(FILES ${PACKAGING_SOURCE}/linux/lintian-overrides
-            DESTINATION share/lintian/overrides RENAME quorvel)
 
-    # The changelog and the manual page go in gzipped at the highest level and without
-    # the time stamp, so that the same sources give the same package.
-    set(gzipped)
-    foreach(pair "linux/changelog;changelog.gz" "../docs/quorvel.6;quorvel.6.gz")
-        list(GET pair 0 source)
-        list(GET pair 1 target)
-        add_custom_command(
-            OUTPUT ${PACKAGING_BINARY}/${target}
-            COMMAND ${CMAKE_COMMAND} -E make_directory ${PACKAGING_BINARY}
-            COMMAND sh -c "gzip -9n < \"$0\" > \"$1\"" ${PACKAGING_SOURCE}/${source}
-                    ${PACKAGING_BINARY}/${target}
-            DEPENDS ${PACKAGING_SOURCE}/${source}
-            VERBATIM)
-        list(APPEND gzipped ${PACKAGING_BINARY}/${target})
-    endforeach()
-    add_custom_target(package_docs ALL DEPENDS ${gzipped})
-    install(FILES ${PACKAGING_BINARY}/changelog.gz DESTINATION share/doc/quorvel)
-    install(FILES ${PACKAGING_BINARY}/quorvel.6.gz DESTINATION share/man/man6)
-
-    set(CPACK_GENERATOR DEB)
-    set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-    set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-    set(CPACK_DEBIAN_PACKAGE_SECTION games)
-    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-    # The summary above is the first line; this is the rest.
-    string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
-        "Chess on the surface of a ring of 16 by 8 squares that wrap around both ways,\n"
-        "drawn in OpenGL: against the computer, two players at one machine, the computer\n"
-        "against itself, or two machines over the network.")
+    # The manual page goes in gzipped at the highest level and without the time stamp, so
+    # that the same sources give the same package.
+    set(manual ${PACKAGING_BINARY}/quorvel.6.gz)
+    add_custom_command(
+        OUTPUT ${manual}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${PACKAGING_BINARY}
+        COMMAND sh -c "gzip -9n < \"$0\" > \"$1\"" ${CMAKE_SOURCE_DIR}/docs/quorvel.6 ${manual}
+        DEPENDS ${CMAKE_SOURCE_DIR}/docs/quorvel.6
+        VERBATIM)
+    add_custom_target(package_docs ALL DEPENDS ${manual})
+    install(FILES ${manual} DESTINATION share/man/man6)
+    # No CPack here: debian/ makes the Debian packages.
+    return()
 endif()
 
 include(CPack)

@@ -1,5 +1,5 @@
 """The Debian package as Debian's tools judge it, unpacked (no root needed): lintian finds no
-error and no warning; the program is laid out as a game (launcher in /usr/games, program
+error and no warning in the upload (source and binary packages); the program is laid out as a game (launcher in /usr/games, program
 out of the PATH, data in /usr/share/games/quorvel); the copyright file is machine-readable
 and names the licences; the changelog is this release's; the manual page renders without a
 warning and says what a first game needs; the menu entry, the software centres' metadata
@@ -37,9 +37,11 @@ def field(deb, name):
                           check=True).stdout.strip()
 
 
-def test_lintian_reports_no_error_and_no_warning(deb):
-    done = subprocess.run(["lintian", "--fail-on", "error,warning", deb], capture_output=True,
-                          text=True)
+def test_lintian_reports_no_error_and_no_warning(package):
+    # The whole upload: the source package and every binary package built from it.
+    changes = package("quorvel_*_amd64.changes")
+    done = subprocess.run(["lintian", "--fail-on", "error,warning", changes],
+                          capture_output=True, text=True)
     tags = [line for line in done.stdout.splitlines() if re.match(r"[EW]: ", line)]
     assert done.returncode == 0 and not tags, done.stdout + done.stderr
 
@@ -85,6 +87,9 @@ def test_copyright_is_machine_readable_and_names_the_licences(tree):
     assert header["Format"] == \
         "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
     assert header["Upstream-Name"] == "Quorvel"
+    # Where the source of these GPL programs is.
+    assert header["Source"].startswith("https://") and "quorvel-VERSION.tar.gz" in \
+        header["Source"], header["Source"]
     files = {p["Files"]: p for p in rest if "Files" in p}
     for name, p in files.items():
         assert p.get("Copyright") and p.get("License"), name
@@ -179,6 +184,9 @@ def test_metainfo_validates_and_describes_the_game(deb, tree):
     controls = {c.text for rel in ("supports", "recommends", "requires")
                 for c in root.findall(rel + "/control")}
     assert {"pointing", "keyboard"} <= controls
+    urls = {u.get("type"): u.text for u in root.findall("url")}
+    assert urls["homepage"].startswith("https://"), urls
+    assert "source code" in " ".join(root.find("description").itertext()), urls
     releases = [r.get("version") for r in root.findall("releases/release")]
     assert releases[0] == field(deb, "Version")
 
