@@ -27,8 +27,8 @@ def apt_get(*args):
     assert done.returncode == 0, done.stdout + done.stderr
 
 
-def installed():
-    status = subprocess.run(["dpkg-query", "-W", "-f=${Status}", "quorvel"],
+def installed(name="quorvel"):
+    status = subprocess.run(["dpkg-query", "-W", "-f=${Status}", name],
                             capture_output=True, text=True).stdout
     return status == "install ok installed"
 
@@ -42,16 +42,17 @@ def paths_in(deb):
 
 
 def test_installs_runs_from_anywhere_and_removes_cleanly(package, tmp_path):
-    deb = package("quorvel_*_amd64.deb")
-    if installed():  # left by an interrupted earlier run
-        apt_get("purge", "quorvel")
-    paths = paths_in(deb)
+    # The program and its data, which it depends on.
+    debs = [package("quorvel_*_amd64.deb"), package("quorvel-data_*_all.deb")]
+    if installed() or installed("quorvel-data"):  # left by an interrupted earlier run
+        apt_get("purge", "quorvel", "quorvel-data")
+    paths = paths_in(debs[0]) + paths_in(debs[1])
     there_before = {p for p in paths if os.path.lexists(p)}
     assert "/usr/games/quorvel" not in there_before
 
-    apt_get("install", "--no-install-recommends", deb)
+    apt_get("install", "--no-install-recommends", *debs)
     try:
-        assert installed()
+        assert installed() and installed("quorvel-data")
         for p in ("/usr/games/quorvel", "/usr/lib/games/quorvel/quorvel",
                   "/usr/share/games/quorvel/data/bauer-white.txt", DESKTOP,
                   "/usr/share/icons/hicolor/48x48/apps/quorvel.png"):
@@ -85,8 +86,8 @@ def test_installs_runs_from_anywhere_and_removes_cleanly(package, tmp_path):
         finally:
             x.stop()
     finally:
-        apt_get("purge", "quorvel")
+        apt_get("purge", "quorvel", "quorvel-data")
 
-    assert not installed()
+    assert not installed() and not installed("quorvel-data")
     left = sorted(p for p in paths if p not in there_before and os.path.lexists(p))
     assert not left, left

@@ -25,10 +25,17 @@ def deb(package):
 
 
 @pytest.fixture(scope="module")
-def tree(deb, tmp_path_factory):
-    """The package's files, unpacked into a fresh folder."""
+def data_deb(package):
+    return package("quorvel-data_*_all.deb")
+
+
+@pytest.fixture(scope="module")
+def tree(deb, data_deb, tmp_path_factory):
+    """The files of the program's package and of its data package, unpacked into one fresh
+    folder as they are installed."""
     root = tmp_path_factory.mktemp("deb")
-    subprocess.run(["dpkg-deb", "-x", deb, str(root)], check=True)
+    for d in (deb, data_deb):
+        subprocess.run(["dpkg-deb", "-x", d, str(root)], check=True)
     return root
 
 
@@ -46,8 +53,15 @@ def test_lintian_reports_no_error_and_no_warning(package):
     assert done.returncode == 0 and not tags, done.stdout + done.stderr
 
 
-def test_laid_out_as_a_game_with_a_real_maintainer(deb, tree):
+def test_laid_out_as_a_game_with_a_real_maintainer(deb, data_deb, tree):
     assert field(deb, "Section") == "games"
+    # The program for its architecture; the data, the bulk, once for all of them.
+    assert field(deb, "Architecture") == "amd64" and field(data_deb, "Architecture") == "all"
+    assert "quorvel-data (= %s)" % field(deb, "Version") in field(deb, "Depends")
+    data = subprocess.run(["dpkg-deb", "-c", data_deb], capture_output=True, text=True,
+                          check=True).stdout
+    assert "./usr/share/games/quorvel/data/bauer-white.txt" in data
+    assert "./usr/lib/" not in data
     maintainer = field(deb, "Maintainer")
     assert re.fullmatch(r"[^<>]+ <[^@<>\s]+@[^@<>\s]+\.[a-z]+>", maintainer), maintainer
     assert not re.search(r"@(.*\.)?(example|invalid|localhost)\b", maintainer), maintainer
