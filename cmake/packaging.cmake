@@ -116,7 +116,7 @@ else()
             DESTINATION share/applications)
     install(FILES ${PACKAGING_SOURCE}/linux/${QUORVEL_APP_ID}.metainfo.xml
             DESTINATION share/metainfo)
-    foreach(size 16 32 48 64 128 256)
+    foreach(size 16 22 24 32 48 64 128 256)
         install(FILES ${CMAKE_BINARY_DIR}/icons/quorvel-${size}.png
                 DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME quorvel.png)
     endforeach()

@@ -80,7 +80,8 @@ def test_installs_runs_from_anywhere_and_removes_cleanly(package, tmp_path):
                 assert lines[0] == 'WM_CLASS(STRING) = "quorvel", "Quorvel"', lines[0]
                 assert entry["Desktop Entry"]["StartupWMClass"] == "Quorvel"
                 icons = re.findall(r"Icon \((\d+) x (\d+)\)", props.stdout.decode())
-                assert [int(w) for w, h in icons if w == h] == [16, 32, 48, 64], lines[1:3]
+                assert [int(w) for w, h in icons if w == h] == [16, 22, 24, 32, 48, 64], \
+                    lines[1:3]
             finally:
                 game.stop()
         finally:

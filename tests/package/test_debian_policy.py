@@ -16,7 +16,7 @@ import pytest
 
 PACKAGE = "quorvel"
 APP_ID = "org.quorvel.quorvel"
-ICON_SIZES = [16, 32, 48, 64, 128, 256]
+ICON_SIZES = [16, 22, 24, 32, 48, 64, 128, 256]
 
 
 @pytest.fixture(scope="module")

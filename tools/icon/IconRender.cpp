@@ -120,4 +120,29 @@ void addShadow(std::vector<uint8_t>& rgba, int width, int height) {
     }
 }
 
+void addOutline(std::vector<uint8_t>& rgba, int width, int height, Vec3 colour) {
+    const std::vector<uint8_t> in = rgba;
+    const float line[3] = {colour.x * 255, colour.y * 255, colour.z * 255};
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            // The outline covers what the shape covers one pixel away.
+            int reach = 0;
+            for (int dy = -1; dy <= 1; ++dy) {
+                for (int dx = -1; dx <= 1; ++dx) {
+                    const int sx = x + dx, sy = y + dy;
+                    if (sx >= 0 && sy >= 0 && sx < width && sy < height)
+                        reach = std::max(reach, int(in[(size_t(sy) * width + sx) * 4 + 3]));
+                }
+            }
+            uint8_t* p = &rgba[(size_t(y) * width + x) * 4];
+            const float a = p[3] / 255.0f, under = reach / 255.0f;
+            const float out = a + under * (1 - a);
+            if (out <= 0) continue;
+            for (int k = 0; k < 3; ++k)
+                p[k] = uint8_t(std::lround((p[k] * a + line[k] * under * (1 - a)) / out));
+            p[3] = uint8_t(std::lround(out * 255));
+        }
+    }
+}
+
 }  // namespace icon

@@ -26,4 +26,9 @@ std::vector<uint8_t> renderPicture(const IconScene& scene, const View& view, int
 // the white pieces keep their edge on a light background.
 void addShadow(std::vector<uint8_t>& rgba, int width, int height);
 
+// Draws a line one pixel wide of `colour` around the picture's shape, outside and around its
+// holes, under the picture: the small icons keep their edge on light panels, where their
+// white squares would fade into the background.
+void addOutline(std::vector<uint8_t>& rgba, int width, int height, Vec3 colour);
+
 }  // namespace icon
