@@ -120,6 +120,8 @@ else()
         install(FILES ${CMAKE_BINARY_DIR}/icons/quorvel-${size}.png
                 DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME quorvel.png)
     endforeach()
+    install(FILES ${CMAKE_BINARY_DIR}/icons/quorvel.svg
+            DESTINATION share/icons/hicolor/scalable/apps)
 
     # The manual page goes in gzipped at the highest level and without the time stamp, so
     # that the same sources give the same package.

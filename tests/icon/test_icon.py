@@ -6,6 +6,7 @@ the ring's hole shows through, and up to 32 pixels the ring is bold and outlined
 stands out on light and dark panels alike. The installer's two pictures have the sizes its pages take."""
 import os
 import subprocess
+import xml.etree.ElementTree as ET
 
 import pytest
 
@@ -13,8 +14,8 @@ SIZES = [16, 22, 24, 32, 48, 64, 128, 256]
 # The sizes Windows takes from an .ico.
 ICO_SIZES = [16, 32, 48, 64, 128, 256]
 SMALL = [16, 22, 24, 32]
-NAMES = ["quorvel-%d.png" % s for s in SIZES] + ["quorvel.ico", "installer-welcome.bmp",
-                                                 "installer-header.bmp"]
+NAMES = ["quorvel-%d.png" % s for s in SIZES] + ["quorvel.svg", "quorvel.ico",
+                                                 "installer-welcome.bmp", "installer-header.bmp"]
 
 
 def render(tool, out):
@@ -106,6 +107,25 @@ def test_small_icons_stand_out_on_light_and_dark_panels(rendered, size):
     light = {(i % size, i // size) for i, p in enumerate(px) if p[3] >= 250 and min(p[:3]) > 190}
     blocks = [(x, y) for x, y in light if (x + 1, y) in light and (x, y + 1) in light]
     assert len(blocks) >= size * size / 64, len(blocks)
+
+
+def test_scalable_icon_is_the_large_icons_scene(rendered, tmp_path):
+    folder, _, _ = rendered
+    root = ET.parse(folder / "quorvel.svg").getroot()
+    assert root.tag == "{http://www.w3.org/2000/svg}svg" and root.get("viewBox") == "0 0 256 256"
+    # Drawn by librsvg, as the desktops draw it: the shape of the 256 pixel icon (which adds
+    # a soft shadow below), with the ring's light and dark squares and the green marks.
+    drawn = tmp_path / "drawn.png"
+    subprocess.run(["rsvg-convert", "-w", "256", "-h", "256", "-o", str(drawn),
+                    str(folder / "quorvel.svg")], check=True)
+    svg, png = rgba(drawn), rgba(folder / "quorvel-256.png")
+    both = sum(1 for a, b in zip(svg, png) if a[3] >= 128 and b[3] >= 128)
+    either = sum(1 for a, b in zip(svg, png) if a[3] >= 128 or b[3] >= 128)
+    assert both / either > 0.85, both / either
+    solid = [p for p in svg if p[3] >= 200]
+    assert len([p for p in solid if min(p[:3]) > 190]) > 2000
+    assert len([p for p in solid if max(p[:3]) < 90]) > 2000
+    assert len([p for p in solid if p[1] > p[0] + 60 and p[1] > p[2] + 60]) > 500
 
 
 @pytest.mark.parametrize("name, size", [("installer-welcome.bmp", (164, 314)),

@@ -217,3 +217,5 @@ def test_icon_in_every_size_under_hicolor(tree):
         icon = tree / ("usr/share/icons/hicolor/%dx%d/apps/quorvel.png" % (size, size))
         # RGBA, 8 bits per channel: the ring stands on a transparent background.
         assert png_header(icon) == (size, size, 8, 6), icon
+    scalable = tree / "usr/share/icons/hicolor/scalable/apps/quorvel.svg"
+    assert ET.parse(scalable).getroot().tag == "{http://www.w3.org/2000/svg}svg"

@@ -1,6 +1,7 @@
 // The application icon: the game's ring with a few pieces on it, rendered from the game's
 // own models without a display, as quorvel-SIZE.png for each size the desktops ask for, as
-// quorvel.ico for the Windows program and as the Linux program's window icon; and the same scene in
+// quorvel.svg for any size above them, as quorvel.ico for the Windows program and as the
+// Linux program's window icon; and the same scene in
 // the two pictures of the Windows installer, installer-welcome.bmp (the side of its first and last
 // page) and installer-header.bmp (the head of the other pages). Usage: icon OUTPUT_DIR   (run where
 // data/ is: the build directory)
@@ -106,6 +107,9 @@ int main(int argc, char** argv) {
         pictures.push_back(std::move(p));
     }
     if (!write(out + "/quorvel.ico", encodeIco(ico))) return 1;
+    // The scalable icon: the large icons' scene as flat polygons.
+    const std::string svg = renderSvg(full, iconView(256), 256);
+    if (!write(out + "/quorvel.svg", std::vector<uint8_t>(svg.begin(), svg.end()))) return 1;
     // The window's icon for the task bars and docks of X11 desktops: the small sizes they
     // show (a big one would be scaled down anyway).
     std::vector<Picture> small;
