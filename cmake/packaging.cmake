@@ -90,6 +90,7 @@ if(WIN32)
         "  VIAddVersionKey /LANG=1033 LegalCopyright 'Copyright 2026 ${CPACK_PACKAGE_VENDOR}. GNU GPL version 3 or later.'\n"
         "  VIAddVersionKey /LANG=1033 OriginalFilename '${CPACK_PACKAGE_FILE_NAME}-setup.exe'\n"
         "  !define MUI_LICENSEPAGE_BUTTON '$(^NextBtn)'\n"
+        "  !define MUI_LICENSEPAGE_TEXT_TOP 'The licence of Quorvel, for your information.'\n"
         "  !define MUI_LICENSEPAGE_TEXT_BOTTOM 'Quorvel is free software under the GNU General "
         "Public License, version 3 or later. You need not accept it to install or play the game; "
         "it gives you the right to share and change it.'\n"
