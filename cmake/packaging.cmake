@@ -1,10 +1,11 @@
-# The release packages, made with CPack (scripts/package).
-# From the Windows build: a zip and an installer of quorvel.exe, its data/ folder, README.txt,
-# LICENSE.txt and the third-party notices in licenses/.
-# From the Linux build: a Debian package laid out as Debian's policy asks of games: the
-# launcher /usr/games/quorvel, which starts the program (kept out of the PATH in
-# /usr/lib/games/quorvel) from its data folder /usr/share/games/quorvel; the menu entry, the
-# icon, the software centres' metadata, the manual page, the copyright file and the changelog.
+# What the release packages hold (scripts/package).
+# From the Windows build, with CPack: a zip and an installer of quorvel.exe, its data/ folder,
+# README.txt, LICENSE.txt and the third-party notices in licenses/.
+# From the Linux build, the install step that debian/rules runs, laid out as Debian's policy
+# asks of games: the launcher /usr/games/quorvel, which starts the program (kept out of the
+# PATH in /usr/lib/games/quorvel) from its data folder /usr/share/games/quorvel; the menu
+# entry, the icons, the software centres' metadata and the manual page. debian/ adds the
+# copyright file and the changelog and splits it into the packages.
 set(CPACK_PACKAGE_NAME quorvel)
 set(CPACK_PACKAGE_VENDOR "Quorvel developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "3D chess on a torus")
@@ -14,6 +15,7 @@ set(CPACK_STRIP_FILES ON)
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 set(QUORVEL_APP_ID org.quorvel.quorvel)
+set(QUORVEL_HOMEPAGE "https://quorvel.org/")
 set(PACKAGING_SOURCE ${CMAKE_CURRENT_LIST_DIR})
 set(PACKAGING_BINARY ${CMAKE_BINARY_DIR}/packaging)
 
@@ -69,20 +71,45 @@ if(WIN32)
     # directory is the output path at its making), where it finds data/.
     set(CPACK_NSIS_CREATE_ICONS_EXTRA
         "SetOutPath '$INSTDIR'\nCreateShortCut '$SMPROGRAMS\\\\$STARTMENU_FOLDER\\\\Quorvel.lnk' '$INSTDIR\\\\quorvel.exe'")
+    # The game's home page, in Windows' list of installed programs.
+    set(CPACK_NSIS_URL_INFO_ABOUT ${QUORVEL_HOMEPAGE})
+    set(CPACK_NSIS_HELP_LINK ${QUORVEL_HOMEPAGE})
+    # The installer's own version resource; a licence page that informs rather than asks for
+    # consent, which the GPL does not need for installing or playing; and "Run Quorvel" on
+    # the last page, started in the install folder (the output path the shortcuts were made
+    # with). CPack's own run option would look for the program in a bin folder. (CPack copies
+    # these texts into its configuration unquoted: NSIS's single quotes, not double ones.)
+    string(CONCAT CPACK_NSIS_DEFINES
+        "  VIProductVersion ${PROJECT_VERSION}.0\n"
+        "  VIFileVersion ${PROJECT_VERSION}.0\n"
+        "  VIAddVersionKey /LANG=1033 ProductName 'Quorvel'\n"
+        "  VIAddVersionKey /LANG=1033 ProductVersion '${PROJECT_VERSION}'\n"
+        "  VIAddVersionKey /LANG=1033 FileVersion '${PROJECT_VERSION}'\n"
+        "  VIAddVersionKey /LANG=1033 FileDescription 'Quorvel Setup'\n"
+        "  VIAddVersionKey /LANG=1033 CompanyName '${CPACK_PACKAGE_VENDOR}'\n"
+        "  VIAddVersionKey /LANG=1033 LegalCopyright 'Copyright 2026 ${CPACK_PACKAGE_VENDOR}. GNU GPL version 3 or later.'\n"
+        "  VIAddVersionKey /LANG=1033 OriginalFilename '${CPACK_PACKAGE_FILE_NAME}-setup.exe'\n"
+        "  !define MUI_LICENSEPAGE_BUTTON '$(^NextBtn)'\n"
+        "  !define MUI_LICENSEPAGE_TEXT_TOP 'The licence of Quorvel, for your information.'\n"
+        "  !define MUI_LICENSEPAGE_TEXT_BOTTOM 'Quorvel is free software under the GNU General "
+        "Public License, version 3 or later. You need not accept it to install or play the game; "
+        "it gives you the right to share and change it.'\n"
+        "  !define MUI_FINISHPAGE_RUN '$INSTDIR\\\\quorvel.exe'\n")
+    # The uninstall entry as Windows' list of installed programs reads it: the flags as
+    # numbers (the stock script writes them as text), the size in KiB and the folder.
+    set(uninstall_key "Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\Quorvel")
+    string(CONCAT CPACK_NSIS_EXTRA_INSTALL_COMMANDS
+        "WriteRegDWORD SHCTX '${uninstall_key}' 'NoModify' 1\n"
+        "WriteRegDWORD SHCTX '${uninstall_key}' 'NoRepair' 1\n"
+        "WriteRegStr SHCTX '${uninstall_key}' 'InstallLocation' '$INSTDIR'\n"
+        "SectionGetSize 0 $0\n"
+        "WriteRegDWORD SHCTX '${uninstall_key}' 'EstimatedSize' $0")
     # The uninstaller removes the vendor's registry key below which the install folder was
     # recorded, once empty (the stock uninstaller removes only the key inside it).
     set(CPACK_NSIS_DELETE_ICONS_EXTRA
         "Delete '$SMPROGRAMS\\\\$MUI_TEMP\\\\Quorvel.lnk'\nDeleteRegKey /ifempty SHCTX 'Software\\\\${CPACK_PACKAGE_VENDOR}'")
 else()
     install(TARGETS quorvel RUNTIME DESTINATION lib/games/quorvel)
-    # Stripped as Debian strips its programs: also without the compiler's notes.
-    install(CODE [[
-        if(CMAKE_INSTALL_DO_STRIP)
-            execute_process(COMMAND strip --remove-section=.comment --remove-section=.note
-                "$ENV{DESTDIR}${CMAKE_INSTALL_PREFIX}/lib/games/quorvel/quorvel"
-                COMMAND_ERROR_IS_FATAL ANY)
-        endif()
-    ]])
     install(DIRECTORY ${CMAKE_BINARY_DIR}/data/ DESTINATION share/games/quorvel/data
             PATTERN .stamp EXCLUDE)
     install(PROGRAMS ${PACKAGING_SOURCE}/linux/quorvel.sh DESTINATION games RENAME quorvel)
@@ -90,43 +117,26 @@ else()
             DESTINATION share/applications)
     install(FILES ${PACKAGING_SOURCE}/linux/${QUORVEL_APP_ID}.metainfo.xml
             DESTINATION share/metainfo)
-    foreach(size 16 32 48 64 128 256)
+    foreach(size 16 22 24 32 48 64 128 256)
         install(FILES ${CMAKE_BINARY_DIR}/icons/quorvel-${size}.png
                 DESTINATION share/icons/hicolor/${size}x${size}/apps RENAME quorvel.png)
     endforeach()
-    install(FILES ${PACKAGING_SOURCE}/linux/copyright DESTINATION share/doc/quorvel)
-    install(FILES ${PACKAGING_SOURCE}/linux/lintian-overrides
-            DESTINATION share/lintian/overrides RENAME quorvel)
+    install(FILES ${CMAKE_BINARY_DIR}/icons/quorvel.svg
+            DESTINATION share/icons/hicolor/scalable/apps)
 
-    # The changelog and the manual page go in gzipped at the highest level and without
-    # the time stamp, so that the same sources give the same package.
-    set(gzipped)
-    foreach(pair "linux/changelog;changelog.gz" "../docs/quorvel.6;quorvel.6.gz")
-        list(GET pair 0 source)
-        list(GET pair 1 target)
-        add_custom_command(
-            OUTPUT ${PACKAGING_BINARY}/${target}
-            COMMAND ${CMAKE_COMMAND} -E make_directory ${PACKAGING_BINARY}
-            COMMAND sh -c "gzip -9n < \"$0\" > \"$1\"" ${PACKAGING_SOURCE}/${source}
-                    ${PACKAGING_BINARY}/${target}
-            DEPENDS ${PACKAGING_SOURCE}/${source}
-            VERBATIM)
-        list(APPEND gzipped ${PACKAGING_BINARY}/${target})
-    endforeach()
-    add_custom_target(package_docs ALL DEPENDS ${gzipped})
-    install(FILES ${PACKAGING_BINARY}/changelog.gz DESTINATION share/doc/quorvel)
-    install(FILES ${PACKAGING_BINARY}/quorvel.6.gz DESTINATION share/man/man6)
-
-    set(CPACK_GENERATOR DEB)
-    set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
-    set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
-    set(CPACK_DEBIAN_PACKAGE_SECTION games)
-    set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
-    # The summary above is the first line; this is the rest.
-    string(CONCAT CPACK_DEBIAN_PACKAGE_DESCRIPTION
-        "Chess on the surface of a ring of 16 by 8 squares that wrap around both ways,\n"
-        "drawn in OpenGL: against the computer, two players at one machine, the computer\n"
-        "against itself, or two machines over the network.")
+    # The manual page goes in gzipped at the highest level and without the time stamp, so
+    # that the same sources give the same package.
+    set(manual ${PACKAGING_BINARY}/quorvel.6.gz)
+    add_custom_command(
+        OUTPUT ${manual}
+        COMMAND ${CMAKE_COMMAND} -E make_directory ${PACKAGING_BINARY}
+        COMMAND sh -c "gzip -9n < \"$0\" > \"$1\"" ${CMAKE_SOURCE_DIR}/docs/quorvel.6 ${manual}
+        DEPENDS ${CMAKE_SOURCE_DIR}/docs/quorvel.6
+        VERBATIM)
+    add_custom_target(package_docs ALL DEPENDS ${manual})
+    install(FILES ${manual} DESTINATION share/man/man6)
+    # No CPack here: debian/ makes the Debian packages.
+    return()
 endif()
 
 include(CPack)

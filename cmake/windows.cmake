@@ -32,11 +32,14 @@ add_subdirectory(src)
 
 # The icon and the version information, compiled by mingw-w64's windres.
 enable_language(RC)
-configure_file(${CMAKE_CURRENT_LIST_DIR}/windows/quorvel.rc.in ${CMAKE_BINARY_DIR}/quorvel.rc @ONLY)
-add_executable(quorvel src/main.cpp ${CMAKE_BINARY_DIR}/quorvel.rc)
-# The resource compiler sees the icon file only by name: rebuild when it changes.
+set(PACKAGING_WINDOWS ${CMAKE_CURRENT_LIST_DIR}/windows)
+configure_file(${PACKAGING_WINDOWS}/quorvel.rc.in ${CMAKE_BINARY_DIR}/quorvel.rc @ONLY)
+# A Windows program, not a console one: started from the Start menu or Explorer it opens no
+# console beside its window. Standard output still goes wherever a parent redirects it.
+add_executable(quorvel WIN32 src/main.cpp ${CMAKE_BINARY_DIR}/quorvel.rc)
+# The resource compiler sees the icon and the manifest only by name: rebuild when they change.
 set_property(SOURCE ${CMAKE_BINARY_DIR}/quorvel.rc APPEND PROPERTY OBJECT_DEPENDS
-             ${QUORVEL_ICON_DIR}/quorvel.ico)
+             ${QUORVEL_ICON_DIR}/quorvel.ico ${PACKAGING_WINDOWS}/quorvel.exe.manifest)
 target_link_libraries(quorvel PRIVATE quorvel_view quorvel_rules ${QUORVEL_GLUT_LIBS})
 target_link_options(quorvel PRIVATE -static -static-libgcc -static-libstdc++)
 

@@ -16,6 +16,7 @@
 #include "DisplayState.h"
 #include "Menu.h"
 #include "SpielFeld.h"
+#include "fatal.h"
 #include "keptPicture.h"
 #include "tgaload.h"
 #include "worlds.h"
@@ -34,8 +35,7 @@ void Display::checkMultiTexturingAbility() {
     if (multitexture && combine) {
         std::printf("\nThe GL_ARB_multitexture extension will be used.\n");
     } else {
-        std::printf("\nThe GL_ARB_multitexture extension is not supported!.\n");
-        std::exit(1);
+        fatalExit("\nThe GL_ARB_multitexture extension is not supported!.\n");
     }
     std::printf("%s\n", keptPicturesReport());
 }

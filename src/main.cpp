@@ -8,6 +8,9 @@
 #include "Display.h"
 #include "Menu.h"
 #include "SpielFeld.h"
+#ifndef _WIN32
+#include "windowIdentity.h"
+#endif
 
 // The one board of the run. It is built before main and touches no GL until aufstellen.
 static SpielFeld myTorus;
@@ -68,6 +71,9 @@ int main(int argc, char** argv) {
     __glutCreateWindowWithExit(name, std::exit);
 #else
     glutCreateWindow(name);
+    // Task bars and docks match the window to its menu entry by its class, and show its
+    // icon. (The Windows window takes its icon from the program's resources.)
+    setWindowIdentity();
 #endif
 
     // Loads the piece models into display lists, so the window's GL context must exist.

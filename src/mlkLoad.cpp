@@ -2,6 +2,7 @@
 // normals and compiles it into one GL display list, cached by file name.
 #include "mlkLoad.h"
 
+#include "fatal.h"
 #include "tgaload.h"
 
 #include <cmath>
@@ -386,8 +387,7 @@ void mlkLoad(unsigned int& list, char* file_name) {
 
     FILE* file = std::fopen(file_name, "r");
     if (file == nullptr) {
-        std::printf("File Not Found : %s\n", file_name);
-        std::exit(1);
+        fatalExit("File Not Found : %s\n", file_name);
     }
 
     // Texture paths are relative to the model's own directory. The directory may be of any
@@ -402,8 +402,7 @@ void mlkLoad(unsigned int& list, char* file_name) {
     std::fclose(file);
     if (!ok) {
         // The board cannot be set up without its pieces: refuse as for a missing file.
-        std::printf("Malformed model file : %s : %s\n", file_name, mlkParseError());
-        std::exit(1);
+        fatalExit("Malformed model file : %s : %s\n", file_name, mlkParseError());
     }
 
     for (unsigned int m = 0; m < object.NumMaterials; ++m) {

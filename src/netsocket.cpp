@@ -148,7 +148,8 @@ bool net_is_listening(int sock) {
 #include <mstcpip.h>
 
 #include <cstdio>
-#include <cstdlib>
+
+#include "fatal.h"
 
 // The probe count option of newer Windows versions, which older headers lack.
 #ifndef TCP_KEEPCNT
@@ -199,8 +200,7 @@ void net_startup() {
     // Each endpoint starts the library for itself; WinSock counts the starts.
     WSADATA data;
     if (WSAStartup(MAKEWORD(2, 2), &data) != 0) {
-        std::printf("error: no winsock.dll\n");
-        std::exit(1);
+        fatalExit("error: no winsock.dll\n");
     }
 }
 

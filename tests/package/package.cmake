@@ -3,7 +3,7 @@
 set(QUORVEL_PACKAGES "" CACHE PATH
     "Folder with the release packages the package tests check; empty: no package tests")
 if(QUORVEL_PACKAGES)
-    add_pytest_files(${CMAKE_CURRENT_LIST_DIR} package package 600
+    add_pytest_files(${CMAKE_CURRENT_LIST_DIR} package package 1200
                      --packages ${QUORVEL_PACKAGES}
                      --wineprefix ${CMAKE_BINARY_DIR}/wineprefix)
 endif()

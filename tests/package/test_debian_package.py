@@ -4,6 +4,7 @@ from any directory with the main menu on screen, the manual page is found by nam
 removing it leaves nothing behind. Installing needs root, as on CI."""
 import configparser
 import os
+import re
 import shutil
 import subprocess
 
@@ -26,8 +27,8 @@ def apt_get(*args):
     assert done.returncode == 0, done.stdout + done.stderr
 
 
-def installed():
-    status = subprocess.run(["dpkg-query", "-W", "-f=${Status}", "quorvel"],
+def installed(name="quorvel"):
+    status = subprocess.run(["dpkg-query", "-W", "-f=${Status}", name],
                             capture_output=True, text=True).stdout
     return status == "install ok installed"
 
@@ -41,16 +42,17 @@ def paths_in(deb):
 
 
 def test_installs_runs_from_anywhere_and_removes_cleanly(package, tmp_path):
-    deb = package("quorvel_*_amd64.deb")
-    if installed():  # left by an interrupted earlier run
-        apt_get("purge", "quorvel")
-    paths = paths_in(deb)
+    # The program and its data, which it depends on.
+    debs = [package("quorvel_*_amd64.deb"), package("quorvel-data_*_all.deb")]
+    if installed() or installed("quorvel-data"):  # left by an interrupted earlier run
+        apt_get("purge", "quorvel", "quorvel-data")
+    paths = paths_in(debs[0]) + paths_in(debs[1])
     there_before = {p for p in paths if os.path.lexists(p)}
     assert "/usr/games/quorvel" not in there_before
 
-    apt_get("install", "--no-install-recommends", deb)
+    apt_get("install", "--no-install-recommends", *debs)
     try:
-        assert installed()
+        assert installed() and installed("quorvel-data")
         for p in ("/usr/games/quorvel", "/usr/lib/games/quorvel/quorvel",
                   "/usr/share/games/quorvel/data/bauer-white.txt", DESKTOP,
                   "/usr/share/icons/hicolor/48x48/apps/quorvel.png"):
@@ -71,13 +73,22 @@ def test_installs_runs_from_anywhere_and_removes_cleanly(package, tmp_path):
             game = start_game(command, x, cwd=str(tmp_path))
             try:
                 game.eventually(lambda shot: assert_menu(shot, "QUORVEL", MAIN_MENU))
+                # Task bars match the window to its menu entry by its class and show its
+                # icon: the desktop entry names the class.
+                props = x.run("xprop", "-id", game.window, "WM_CLASS", "_NET_WM_ICON")
+                lines = props.stdout.decode().splitlines()
+                assert lines[0] == 'WM_CLASS(STRING) = "quorvel", "Quorvel"', lines[0]
+                assert entry["Desktop Entry"]["StartupWMClass"] == "Quorvel"
+                icons = re.findall(r"Icon \((\d+) x (\d+)\)", props.stdout.decode())
+                assert [int(w) for w, h in icons if w == h] == [16, 22, 24, 32, 48, 64], \
+                    lines[1:3]
             finally:
                 game.stop()
         finally:
             x.stop()
     finally:
-        apt_get("purge", "quorvel")
+        apt_get("purge", "quorvel", "quorvel-data")
 
-    assert not installed()
+    assert not installed() and not installed("quorvel-data")
     left = sorted(p for p in paths if p not in there_before and os.path.lexists(p))
     assert not left, left

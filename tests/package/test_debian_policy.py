@@ -1,5 +1,5 @@
 """The Debian package as Debian's tools judge it, unpacked (no root needed): lintian finds no
-error and no warning; the program is laid out as a game (launcher in /usr/games, program
+error and no warning in the upload (source and binary packages); the program is laid out as a game (launcher in /usr/games, program
 out of the PATH, data in /usr/share/games/quorvel); the copyright file is machine-readable
 and names the licences; the changelog is this release's; the manual page renders without a
 warning and says what a first game needs; the menu entry, the software centres' metadata
@@ -16,7 +16,7 @@ import pytest
 
 PACKAGE = "quorvel"
 APP_ID = "org.quorvel.quorvel"
-ICON_SIZES = [16, 32, 48, 64, 128, 256]
+ICON_SIZES = [16, 22, 24, 32, 48, 64, 128, 256]
 
 
 @pytest.fixture(scope="module")
@@ -25,10 +25,17 @@ def deb(package):
 
 
 @pytest.fixture(scope="module")
-def tree(deb, tmp_path_factory):
-    """The package's files, unpacked into a fresh folder."""
+def data_deb(package):
+    return package("quorvel-data_*_all.deb")
+
+
+@pytest.fixture(scope="module")
+def tree(deb, data_deb, tmp_path_factory):
+    """The files of the program's package and of its data package, unpacked into one fresh
+    folder as they are installed."""
     root = tmp_path_factory.mktemp("deb")
-    subprocess.run(["dpkg-deb", "-x", deb, str(root)], check=True)
+    for d in (deb, data_deb):
+        subprocess.run(["dpkg-deb", "-x", d, str(root)], check=True)
     return root
 
 
@@ -37,15 +44,24 @@ def field(deb, name):
                           check=True).stdout.strip()
 
 
-def test_lintian_reports_no_error_and_no_warning(deb):
-    done = subprocess.run(["lintian", "--fail-on", "error,warning", deb], capture_output=True,
-                          text=True)
+def test_lintian_reports_no_error_and_no_warning(package):
+    # The whole upload: the source package and every binary package built from it.
+    changes = package("quorvel_*_amd64.changes")
+    done = subprocess.run(["lintian", "--fail-on", "error,warning", changes],
+                          capture_output=True, text=True)
     tags = [line for line in done.stdout.splitlines() if re.match(r"[EW]: ", line)]
     assert done.returncode == 0 and not tags, done.stdout + done.stderr
 
 
-def test_laid_out_as_a_game_with_a_real_maintainer(deb, tree):
+def test_laid_out_as_a_game_with_a_real_maintainer(deb, data_deb, tree):
     assert field(deb, "Section") == "games"
+    # The program for its architecture; the data, the bulk, once for all of them.
+    assert field(deb, "Architecture") == "amd64" and field(data_deb, "Architecture") == "all"
+    assert "quorvel-data (= %s)" % field(deb, "Version") in field(deb, "Depends")
+    data = subprocess.run(["dpkg-deb", "-c", data_deb], capture_output=True, text=True,
+                          check=True).stdout
+    assert "./usr/share/games/quorvel/data/bauer-white.txt" in data
+    assert "./usr/lib/" not in data
     maintainer = field(deb, "Maintainer")
     assert re.fullmatch(r"[^<>]+ <[^@<>\s]+@[^@<>\s]+\.[a-z]+>", maintainer), maintainer
     assert not re.search(r"@(.*\.)?(example|invalid|localhost)\b", maintainer), maintainer
@@ -85,6 +101,9 @@ def test_copyright_is_machine_readable_and_names_the_licences(tree):
     assert header["Format"] == \
         "https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"
     assert header["Upstream-Name"] == "Quorvel"
+    # Where the source of these GPL programs is.
+    assert header["Source"].startswith("https://") and "quorvel-VERSION.tar.gz" in \
+        header["Source"], header["Source"]
     files = {p["Files"]: p for p in rest if "Files" in p}
     for name, p in files.items():
         assert p.get("Copyright") and p.get("License"), name
@@ -179,6 +198,9 @@ def test_metainfo_validates_and_describes_the_game(deb, tree):
     controls = {c.text for rel in ("supports", "recommends", "requires")
                 for c in root.findall(rel + "/control")}
     assert {"pointing", "keyboard"} <= controls
+    urls = {u.get("type"): u.text for u in root.findall("url")}
+    assert urls["homepage"].startswith("https://"), urls
+    assert "source code" in " ".join(root.find("description").itertext()), urls
     releases = [r.get("version") for r in root.findall("releases/release")]
     assert releases[0] == field(deb, "Version")
 
@@ -195,3 +217,5 @@ def test_icon_in_every_size_under_hicolor(tree):
         icon = tree / ("usr/share/icons/hicolor/%dx%d/apps/quorvel.png" % (size, size))
         # RGBA, 8 bits per channel: the ring stands on a transparent background.
         assert png_header(icon) == (size, size, 8, 6), icon
+    scalable = tree / "usr/share/icons/hicolor/scalable/apps/quorvel.svg"
+    assert ET.parse(scalable).getroot().tag == "{http://www.w3.org/2000/svg}svg"

@@ -1,8 +1,9 @@
 """The Windows installer under Wine: it installs silently (/S) into Program Files the same files
-as the zip, registers its uninstaller in Windows' list of installed programs, and adds a
-Start-menu shortcut whose target, started in the shortcut's working directory (the install
-folder), shows the main menu; the silent uninstall removes every file it installed, the
-shortcut and every registry key it wrote."""
+as the zip, registers its uninstaller in Windows' list of installed programs (the values that
+list reads, each of the type it expects), and adds a Start-menu shortcut whose target, started
+in the shortcut's working directory (the install folder), shows the main menu; the silent
+uninstall removes every file it installed, the shortcut and every registry key it wrote. The
+installer carries a version resource of its own."""
 import glob
 import os
 import shutil
@@ -10,6 +11,7 @@ import struct
 import time
 import zipfile
 
+from pe_resources import exe_version
 from quorvel_e2e import MAIN_MENU, assert_menu
 from wine import start_windows
 
@@ -51,8 +53,9 @@ def unix_path(x, windows_path):
     return x.run("wine", "winepath", "-u", windows_path).stdout.decode().strip()
 
 
-def registry(x, key):
-    """The values of a registry key as {name: data}, or None when there is no such key."""
+def registry(x, key, types=False):
+    """The values of a registry key as {name: data} (with types, {name: (type, data)}), or
+    None when there is no such key."""
     done = x.run("wine", "reg", "query", key, check=False)
     if done.returncode != 0:
         return None
@@ -60,7 +63,7 @@ def registry(x, key):
     for line in done.stdout.decode(errors="replace").splitlines():
         parts = line.strip().split(None, 2)
         if len(parts) == 3 and parts[1].startswith("REG_"):
-            values[parts[0]] = parts[2]
+            values[parts[0]] = (parts[1], parts[2]) if types else parts[2]
     return values
 
 
@@ -101,6 +104,14 @@ def uninstall(x, folder, timeout=120):
     x.run("wineserver", "--wait", check=False)
 
 
+def test_installer_has_a_version_resource(package):
+    fixed, strings = exe_version(package("quorvel-*-windows-x64-setup.exe"))
+    assert fixed == (1, 0, 0, 0)
+    assert strings["ProductName"] == "Quorvel" and strings["ProductVersion"] == "1.0.0"
+    assert strings["FileDescription"] == "Quorvel Setup"
+    assert "GPL" in strings["LegalCopyright"]
+
+
 def test_installs_starts_from_its_shortcut_and_uninstalls_cleanly(package, xserver, started):
     setup = package("quorvel-*-windows-x64-setup.exe")
     folder = unix_path(xserver, INSTALL_DIR)
@@ -125,6 +136,14 @@ def test_installs_starts_from_its_shortcut_and_uninstalls_cleanly(package, xserv
     assert entry["DisplayName"] == "Quorvel" and entry["DisplayVersion"] == "1.0.0"
     assert entry["UninstallString"] == '"%s\\Uninstall.exe"' % INSTALL_DIR
     assert entry["DisplayIcon"] == INSTALL_DIR + "\\quorvel.exe"
+    # What Windows' list of installed programs reads, each of the type it expects: the flags
+    # and the size (in KiB: the data folder alone is over 10 MiB) as numbers.
+    typed = registry(xserver, UNINSTALL_KEY, types=True)
+    assert typed["NoModify"] == typed["NoRepair"] == ("REG_DWORD", "0x1"), typed
+    assert typed["EstimatedSize"][0] == "REG_DWORD", typed
+    assert 10 * 1024 < int(typed["EstimatedSize"][1], 16) < 100 * 1024, typed
+    assert typed["InstallLocation"] == ("REG_SZ", INSTALL_DIR), typed
+    assert typed["URLInfoAbout"][1].startswith("https://"), typed
 
     # The Start-menu shortcut: the game, started in its install folder.
     links = {os.path.basename(p): p for p in shortcuts(xserver.prefix)}

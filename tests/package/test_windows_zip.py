@@ -45,7 +45,7 @@ def test_holds_readme_licence_and_notices(package):
                       'choose Options, then "Move AI Immediately", then "Yes"',
                       "keeps listening", "left drag", "middle click, Esc", "port 7355",
                       "either version 3 of the License, or (at your option) any later",
-                      "LICENSE.txt", "licenses"):
+                      "LICENSE.txt", "licenses", "quorvel-1.0.0.tar.gz"):
             assert words in readme, words
 
 

@@ -1,18 +1,16 @@
-"""quorvel.exe carries the application icon, in every size from 16 to 256 pixels and the very
-pictures the native build renders, and a version resource that names the product, its
-version, what it is and its copyright; read back with icoutils' wrestool and icotool and
-mingw-w64's objdump, as Explorer would find them."""
+"""quorvel.exe is a Windows GUI program (no console beside its window) and carries the
+application icon, in every size from 16 to 256 pixels and the very pictures the native build
+renders, a manifest (run as invoker, the Windows versions it supports) and a version resource
+that names the product, its version and its copyright; read back with icoutils' wrestool and
+icotool and mingw-w64's objdump, as Explorer would find them."""
 import os
 import re
-import struct
 import subprocess
+import xml.etree.ElementTree as ET
+
+from pe_resources import exe_version, wrestool
 
 SIZES = [16, 32, 48, 64, 128, 256]
-
-
-def wrestool(exe, *args):
-    return subprocess.run(["wrestool"] + list(args) + [exe], capture_output=True,
-                          check=True).stdout
 
 
 def pixels(path):
@@ -47,52 +45,14 @@ def test_has_the_icon_in_every_size(exe, program, tmp_path):
             pixels(os.path.join(icons, "quorvel-%d.png" % size)), size
 
 
-def align4(n):
-    return (n + 3) & ~3
-
-
-def version_node(data, pos):
-    """One node of a version resource: (key, value bytes, children, length). Each node is
-    its length, its value's length (in characters for text), its kind (1 text, 0 binary), a
-    NUL-terminated UTF-16 key, then value and children, each on a 4-byte boundary."""
-    length, value_length, kind = struct.unpack_from("<HHH", data, pos)
-    key_end = pos + 6
-    while data[key_end:key_end + 2] != b"\0\0":
-        key_end += 2
-    key = data[pos + 6:key_end].decode("utf-16-le")
-    value_at = align4(key_end + 2)
-    value = data[value_at:value_at + (2 * value_length if kind == 1 else value_length)]
-    children = []
-    child = align4(value_at + len(value))
-    while child < pos + length:
-        node = version_node(data, child)
-        children.append(node)
-        child = align4(child + node[3])
-    return key, value, children, length
-
-
-def version_info(data):
-    """The fixed file version and the strings of a VS_VERSIONINFO resource."""
-    key, value, children, _ = version_node(data, 0)
-    assert key == "VS_VERSION_INFO"
-    signature, _, ms, ls = struct.unpack_from("<IIII", value)
-    assert signature == 0xFEEF04BD
-    strings = {}
-    for block, _, tables, _ in children:
-        if block == "StringFileInfo":
-            for _, _, entries, _ in tables:
-                for name, text, _, _ in entries:
-                    strings[name] = text.decode("utf-16-le").rstrip("\0")
-    return (ms >> 16, ms & 0xFFFF, ls >> 16, ls & 0xFFFF), strings
-
-
 def test_has_a_version_resource(exe):
-    fixed, strings = version_info(wrestool(exe, "-x", "--raw", "--type=16"))
+    fixed, strings = exe_version(exe)
     assert fixed == (1, 0, 0, 0)
     assert strings["ProductName"] == "Quorvel"
     assert strings["ProductVersion"] == strings["FileVersion"] == "1.0.0"
     assert strings["OriginalFilename"] == "quorvel.exe"
-    assert "chess" in strings["FileDescription"]
+    # Task Manager and the firewall's prompt name the program by its description.
+    assert strings["FileDescription"] == "Quorvel"
     assert re.match(r"Copyright \d{4} Quorvel developers", strings["LegalCopyright"])
     assert "GPL" in strings["LegalCopyright"]
 
@@ -102,3 +62,24 @@ def test_objdump_sees_the_resources(exe):
                           text=True, check=True).stdout
     directory = re.search(r"Entry 2 [0-9a-f]+ ([0-9a-f]+) Resource Directory \[\.rsrc\]", dump)
     assert directory and int(directory.group(1), 16) > 0, "no resource directory"
+
+
+def test_is_a_gui_program_with_a_manifest(exe):
+    dump = subprocess.run(["x86_64-w64-mingw32-objdump", "-p", exe], capture_output=True,
+                          text=True, check=True).stdout
+    assert re.search(r"^Subsystem\s+00000002\s+\(Windows GUI\)", dump, re.M), \
+        re.findall(r"^Subsystem.*", dump, re.M)
+
+    listing = wrestool(exe, "-l").decode()
+    # One manifest, number 1: the one Windows reads for a program.
+    assert re.findall(r"--type=24 --name=(\S+)", listing) == ["1"], listing
+    manifest = ET.fromstring(wrestool(exe, "-x", "--raw", "--type=24", "--name=1"))
+    ns = {"v1": "urn:schemas-microsoft-com:asm.v1", "v3": "urn:schemas-microsoft-com:asm.v3",
+          "c": "urn:schemas-microsoft-com:compatibility.v1"}
+    level = manifest.find("v3:trustInfo/v3:security/v3:requestedPrivileges/"
+                          "v3:requestedExecutionLevel", ns)
+    assert level.get("level") == "asInvoker"
+    supported = {e.get("Id") for e in manifest.findall("c:compatibility/c:application/"
+                                                        "c:supportedOS", ns)}
+    # Windows 10 and 11 share this one.
+    assert "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}" in supported, supported

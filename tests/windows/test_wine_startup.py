@@ -1,8 +1,13 @@
 """The Windows build: it needs no DLL beyond those Windows ships, and under Wine it starts as
 the Linux build does (the same start-up lines, the window, the main menu on screen) and ends
-with status 1 when its data is missing or its socket library does not start."""
+with status 1 when its data is missing or its socket library does not start. It is a GUI
+program: its output still reaches a parent that redirects it, and when nobody does, a fatal
+failure also shows its message in a message box."""
 import os
+import re
 import shutil
+import subprocess
+import time
 
 from quorvel_e2e import MAIN_MENU, assert_menu, start_game
 from wine import failing_winsock, imports, start_up_lines, start_windows, windows_game
@@ -43,6 +48,41 @@ def test_missing_data_ends_with_status_1(exe, servers, started, tmp_path):
     started.append(windows)
     assert windows.wait_exit(60) == 1
     assert "File Not Found : data/bauer-white.txt\n" in windows.output()
+
+
+def message_box(x, proc, timeout=60):
+    """The message box the program shows: a visible window titled Quorvel, smaller than the
+    game's window. None if the program ends first or none comes."""
+    deadline = time.time() + timeout
+    while proc.poll() is None and time.time() < deadline:
+        found = x.run("xdotool", "search", "--onlyvisible", "--name", "^Quorvel$", check=False)
+        for window in found.stdout.decode().split():
+            geometry = x.run("xdotool", "getwindowgeometry", window, check=False).stdout.decode()
+            size = re.search(r"Geometry: (\d+)x(\d+)", geometry)
+            if size and int(size.group(1)) < 640 and int(size.group(2)) < 480:
+                return window
+        time.sleep(0.3)
+    return None
+
+
+def test_missing_data_shows_a_message_box_when_nobody_reads_the_output(exe, servers, tmp_path):
+    # Started as Explorer starts it: no pipe or file takes its output (Wine hands a program
+    # started from a Unix shell its descriptors, here the null device). The redirected runs
+    # above show no box: they end by themselves.
+    x = servers[0]
+    proc = subprocess.Popen(["wine", exe], cwd=str(tmp_path), env=x.env,
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    try:
+        box = message_box(x, proc)
+        assert box, "no message box; the program ended with %s" % proc.poll()
+        # The box waits for the player; OK ends the program with status 1.
+        time.sleep(1)
+        assert proc.poll() is None
+        x.run("xdotool", "key", "--window", box, "Return")
+        assert proc.wait(30) == 1
+    finally:
+        if proc.poll() is None:
+            proc.kill()
 
 
 def test_no_socket_library_ends_with_status_1(exe, servers, started, tmp_path):

@@ -11,8 +11,9 @@ import pytest
 from quorvel_e2e import Game, XServer, start_game, wait_for_free_port
 
 # Quiet, and without the offers to install Wine's .NET and HTML engines, whose dialogs
-# would wait for a click.
-WINE_ENV = {"WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml="}
+# would wait for a click; and without Wine's menu builder, which would copy every Start-menu
+# entry and icon of the prefix into the desktop folders of whoever runs the tests.
+WINE_ENV = {"WINEDEBUG": "-all", "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d"}
 
 
 class WineXServer(XServer):

@@ -134,6 +134,23 @@ std::vector<uint8_t> encodeBmp(int width, int height, const std::vector<uint8_t>
     return out;
 }
 
+std::vector<uint8_t> encodeWindowIcon(const std::vector<Picture>& pictures) {
+    std::string text;
+    char number[16];
+    for (const Picture& p : pictures) {
+        text += std::to_string(p.size) + ", " + std::to_string(p.size) + ",\n";
+        for (int y = 0; y < p.size; ++y) {
+            for (int x = 0; x < p.size; ++x) {
+                const uint8_t* c = &p.rgba[(size_t(y) * p.size + x) * 4];
+                std::snprintf(number, sizeof number, "0x%02x%02x%02x%02x,", c[3], c[0], c[1], c[2]);
+                text += number;
+            }
+            text += "\n";
+        }
+    }
+    return std::vector<uint8_t>(text.begin(), text.end());
+}
+
 bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes) {
     FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) return false;

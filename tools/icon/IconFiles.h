@@ -1,5 +1,5 @@
-// The icon's files: PNG pictures, a Windows .ico holding several sizes, and the plain
-// bitmaps the Windows installer shows.
+// The icon's files: PNG pictures, a Windows .ico holding several sizes, the plain bitmaps
+// the Windows installer shows, and the X11 window icon the Linux program carries.
 #pragma once
 
 #include <cstdint>
@@ -25,6 +25,11 @@ std::vector<uint8_t> encodeIco(const std::vector<Picture>& pictures);
 // An RGB picture (rows from the top, 3 bytes a pixel) as a 24-bit Windows bitmap file's
 // bytes.
 std::vector<uint8_t> encodeBmp(int width, int height, const std::vector<uint8_t>& rgb);
+
+// The pictures as an X11 window icon (the _NET_WM_ICON property): for each its width and
+// height, then its pixels as 0xAARRGGBB, rows from the top; as the text of a C array's
+// initialiser, which the Linux program compiles in.
+std::vector<uint8_t> encodeWindowIcon(const std::vector<Picture>& pictures);
 
 bool writeFile(const std::string& path, const std::vector<uint8_t>& bytes);
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 #include <vector>
 
 #include "IconScene.h"
@@ -22,8 +23,19 @@ struct View {
 std::vector<uint8_t> renderPicture(const IconScene& scene, const View& view, int width, int height,
                                    int samples);
 
+// The scene as the text of an SVG picture `size` units square, fitted as renderPicture fits
+// it: each triangle that faces the eye a flat polygon of the colour its centre is shaded,
+// drawn from the farthest to the nearest (the painter's order), so that it scales to any
+// size.
+std::string renderSvg(const IconScene& scene, const View& view, int size);
+
 // Puts a soft shadow under the picture, a little below it, so that the light squares and
 // the white pieces keep their edge on a light background.
 void addShadow(std::vector<uint8_t>& rgba, int width, int height);
+
+// Draws a line one pixel wide of `colour` around the picture's shape, outside and around its
+// holes, under the picture: the small icons keep their edge on light panels, where their
+// white squares would fade into the background.
+void addOutline(std::vector<uint8_t>& rgba, int width, int height, Vec3 colour);
 
 }  // namespace icon

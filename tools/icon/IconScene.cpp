@@ -15,6 +15,9 @@ const int COLUMNS = 16, ROWS = 8;
 // The game's square colours: light, dark, and the light squares' green when marked (a dark
 // square keeps its red and blue and turns full green).
 const float LIGHT = 1.0f, DARK = 70.0f / 255, LIT = 160.0f / 255;
+// The bold ring's dark blocks: near black, so that they stand apart from the white ones at a
+// glance and the green from both.
+const float BOLD_DARK = 76.0f / 255;
 // Rows are turned around the tube so that row 0 faces straight up: a row of squares lies on
 // top of the ring, where the pieces stand upright, instead of an edge between two rows.
 const float TOP_ROW_START = 90.0f - 180.0f / ROWS;
@@ -64,13 +67,18 @@ std::string readTexture(IconScene& scene, const char* name, const Texture** out)
 
 // The squares: flat quads as the game draws them, with the ring's smooth normals at their
 // corners and the second picture (the bevel) spread over each.
-std::string addRing(IconScene& scene, const std::vector<Square>& marked) {
+std::string addRing(IconScene& scene, const std::vector<Square>& marked, bool bold) {
     const Texture* bevel = nullptr;
-    const std::string error = readTexture(scene, "data/2nd_texture.tga", &bevel);
-    if (!error.empty()) return error;
+    if (!bold) {
+        const std::string error = readTexture(scene, "data/2nd_texture.tga", &bevel);
+        if (!error.empty()) return error;
+    }
     // Light and dark, plain and marked: the game's colours.
-    const Vec3 colours[2][2] = {{{LIGHT, LIGHT, LIGHT}, {DARK, DARK, DARK}},
-                                {{LIT, 1, LIT}, {DARK, 1, DARK}}};
+    const float dark = bold ? BOLD_DARK : DARK;
+    const Vec3 colours[2][2] = {{{LIGHT, LIGHT, LIGHT}, {dark, dark, dark}},
+                                {{LIT, 1, LIT}, {dark, 1, dark}}};
+    // The squares of one colour: single ones, or blocks of 2 x 2 on the bold ring.
+    const int block = bold ? 2 : 1;
     const Surface* shades[2][2];
     for (int m = 0; m < 2; ++m) {
         for (int k = 0; k < 2; ++k) {
@@ -103,8 +111,9 @@ std::string addRing(IconScene& scene, const std::vector<Square>& marked) {
                     tr.v[c] = float(corners[tri[c]][1]);
                 }
                 bool mark = false;
-                for (const Square& q : marked) mark = mark || (q.column == k && q.row == l);
-                tr.surface = shades[mark][(k + l) % 2];
+                for (const Square& q : marked)
+                    mark = mark || (q.column / block == k / block && q.row / block == l / block);
+                tr.surface = shades[mark][(k / block + l / block) % 2];
                 scene.triangles.push_back(tr);
             }
         }
@@ -195,7 +204,7 @@ Vec3 Texture::sample(float u, float v) const {
 }
 
 std::string buildScene(IconScene& scene, const Layout& layout) {
-    std::string error = addRing(scene, layout.marked);
+    std::string error = addRing(scene, layout.marked, layout.bold);
     for (size_t i = 0; i < layout.pieces.size() && error.empty(); ++i)
         error = addPiece(scene, layout.pieces[i]);
     return error;

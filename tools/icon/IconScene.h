@@ -57,10 +57,13 @@ struct Square {
 };
 
 // What stands on the ring and which squares are lit green, as the game marks where a piece
-// may move.
+// may move. A bold ring is for the small icons: its squares in blocks of 2 x 2, each block
+// one colour (marked if a marked square is in it), plain black and white without the
+// bevel's shading, so that the few pixels show few big shapes of strong contrast.
 struct Layout {
     std::vector<Placement> pieces;
     std::vector<Square> marked;
+    bool bold = false;
 };
 
 // Builds the ring and the pieces. Models and pictures are read from data/ relative to the

@@ -1,9 +1,10 @@
 // The application icon: the game's ring with a few pieces on it, rendered from the game's
-// own models without a display, as quorvel-SIZE.png for each size the desktops ask for and
-// as quorvel.ico for the Windows program; and the same scene in the two pictures of the
-// Windows installer, installer-welcome.bmp (the side of its first and last page) and
-// installer-header.bmp (the head of the other pages).
-// Usage: icon OUTPUT_DIR   (run where data/ is: the build directory)
+// own models without a display, as quorvel-SIZE.png for each size the desktops ask for, as
+// quorvel.svg for any size above them, as quorvel.ico for the Windows program and as the
+// Linux program's window icon; and the same scene in
+// the two pictures of the Windows installer, installer-welcome.bmp (the side of its first and last
+// page) and installer-header.bmp (the head of the other pages). Usage: icon OUTPUT_DIR   (run where
+// data/ is: the build directory)
 #include <cmath>
 #include <cstdio>
 #include <string>
@@ -17,12 +18,16 @@ using namespace icon;
 
 namespace {
 
-const int SIZES[] = {16, 32, 48, 64, 128, 256};
+// The sizes of the desktops' icons; the Windows icon holds those it uses.
+const int SIZES[] = {16, 22, 24, 32, 48, 64, 128, 256};
+const int ICO_SIZES[] = {16, 32, 48, 64, 128, 256};
+// Up to this size the icon is the bold ring alone, outlined.
+const int SMALL = 32;
 
 // The white king between a white knight and the black queen on the far side of the ring, two
-// squares before the eye lit green. At 16 pixels the pieces would be a few grey pixels
-// above the ring: the smallest icon shows the ring alone, seen from higher up, so that
-// its hole stays open.
+// squares before the eye lit green. At 32 pixels and below the pieces would be thin sticks
+// and the squares a grey smudge: the small icons show the ring alone, bold (blocks of 2 x 2
+// squares in black and white, outlined), seen from higher up, so that its hole stays open.
 const std::vector<Placement> PIECES = {
     {"koenig-white.txt", 0, 0, 0, 0.42f},
     {"dame-black.txt", 1, 0, 0, 0.42f},
@@ -34,8 +39,10 @@ const std::vector<Square> MARKED = {{8, 0}, {8, 7}};
 View iconView(int size) {
     View view;
     view.azimuth = -11.25f;
-    view.elevation = size < 32 ? 50 : 35;
-    view.margin = size / 32.0f;
+    // The smallest ones from higher still: their outline runs round the hole too.
+    view.elevation = size < 24 ? 58 : size <= SMALL ? 50 : 35;
+    // The small icons keep a pixel free for their outline.
+    view.margin = size <= SMALL ? 1 : size / 32.0f;
     return view;
 }
 
@@ -77,22 +84,38 @@ int main(int argc, char** argv) {
     const std::string out = argv[1];
     IconScene full, ring;
     std::string error = buildScene(full, {PIECES, MARKED});
-    if (error.empty()) error = buildScene(ring, {{}, MARKED});
+    if (error.empty()) error = buildScene(ring, {{}, MARKED, true});
     if (!error.empty()) {
         std::fprintf(stderr, "icon: %s\n", error.c_str());
         return 1;
     }
-    std::vector<Picture> pictures;
+    // The outline: the dark squares' black, a touch lighter.
+    const Vec3 outline{0.1f, 0.1f, 0.1f};
+    std::vector<Picture> pictures, ico;
     for (int size : SIZES) {
         Picture p;
         p.size = size;
         const int samples = size <= 32 ? 16 : size <= 64 ? 8 : 4;
-        p.rgba = renderPicture(size < 32 ? ring : full, iconView(size), size, size, samples);
-        addShadow(p.rgba, size, size);
+        p.rgba = renderPicture(size <= SMALL ? ring : full, iconView(size), size, size, samples);
+        if (size <= SMALL)
+            addOutline(p.rgba, size, size, outline);
+        else
+            addShadow(p.rgba, size, size);
         if (!write(out + "/quorvel-" + std::to_string(size) + ".png", encodePng(p))) return 1;
+        for (int s : ICO_SIZES)
+            if (s == size) ico.push_back(p);
         pictures.push_back(std::move(p));
     }
-    if (!write(out + "/quorvel.ico", encodeIco(pictures))) return 1;
+    if (!write(out + "/quorvel.ico", encodeIco(ico))) return 1;
+    // The scalable icon: the large icons' scene as flat polygons.
+    const std::string svg = renderSvg(full, iconView(256), 256);
+    if (!write(out + "/quorvel.svg", std::vector<uint8_t>(svg.begin(), svg.end()))) return 1;
+    // The window's icon for the task bars and docks of X11 desktops: the small sizes they
+    // show (a big one would be scaled down anyway).
+    std::vector<Picture> small;
+    for (const Picture& p : pictures)
+        if (p.size <= 64) small.push_back(p);
+    if (!write(out + "/quorvel-window-icon.inc", encodeWindowIcon(small))) return 1;
 
     // The installer's pages: a slate side panel, and the white head of the pages.
     const Vec3 slateTop{0.13f, 0.17f, 0.22f}, slateBottom{0.27f, 0.34f, 0.42f}, white{1, 1, 1};
