@@ -1,10 +1,10 @@
 // Games of the computer player against itself, without a window, to find the positions that
-// make its searches large. Every search is run to its end as the game runs it; for each one
-// the driver records the most heap the search held at one time and the resident set of the
-// process, and at the end it prints the distribution of those peaks, the largest searches
-// with the move sequence that leads to each (ready to join the search bench's positions),
-// and a checksum of every move and value chosen, so two builds can be shown to play the
-// same games.
+// make its searches large. Each game opens with a few moves drawn at random. Every search is run to
+// its end as the game runs it; for each one the driver records the most heap the search held at one
+// time and the resident set of the process, and at the end it prints the distribution of those
+// peaks, the largest searches with the move sequence that leads to each (ready to join the search
+// bench's positions), and a checksum of every move and value chosen, so two builds can be shown to
+// play the same games.
 //   search_selfplay_bench [games=50] [level=3] [plies=120] [first game=0]
 #include <time.h>
 #include <unistd.h>
@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <random>
 #include <vector>
 
 #include "SpielFeld.h"
@@ -82,6 +83,16 @@ Search runSearch(SpielFeld* board, int level, int game, int ply) {
     return s;
 }
 
+// The computer's ties are rare and its games alike, so each game opens with a few moves
+// drawn at random (its own generator, seeded by the game's number) and is played by the
+// computer from there on.
+const int RANDOM_PLIES = 4;
+
+aitest::Move randomMove(SpielFeld* board, std::mt19937& draw) {
+    const std::vector<aitest::Move> moves = aitest::markedMoves(board);
+    return moves[std::uniform_int_distribution<size_t>(0, moves.size() - 1)(draw)];
+}
+
 // The side to move has no move at all: a search would never finish.
 bool cannotMove(SpielFeld* board) {
     return aitest::markedMoves(board).empty();
@@ -117,6 +128,7 @@ int main(int argc, char** argv) {
     unsigned long long checksum = 1469598103934665603ull;
     for (int g = first; g < first + games; ++g) {
         SpielFeld* board = aitest::opening();
+        std::mt19937 draw(unsigned(g) + 1u);
         std::vector<aitest::Move> line;
         int result = 0;
         double gameHeap = 0, gameResident = 0;
@@ -124,6 +136,16 @@ int main(int argc, char** argv) {
             if (cannotMove(board)) {
                 result = 2;
                 break;
+            }
+            if (ply < RANDOM_PLIES) {
+                const aitest::Move m = randomMove(board, draw);
+                line.push_back(m);
+                const int turn = board->bewegen(m.vonX, m.vonY, m.nachX, m.nachY, true);
+                if (turn < 0) {
+                    result = turn;
+                    break;
+                }
+                continue;
             }
             const Search s = runSearch(board, level, g, ply);
             all.push_back(s);
