@@ -297,9 +297,11 @@ std::string drawnOverlay;
 }  // namespace
 
 bool menu_sameAsDrawn() {
+    // The drawing looks after a host's wait for its client; a client that has come ends the
+    // wait, which changes what is to be drawn.
+    menu_checkWaiting();
     if (overlayNow() != drawnOverlay) return false;
     discardQueuedTexts();
-    menu_checkWaiting();
     return true;
 }
 

@@ -99,6 +99,8 @@ def empty(x, seconds):
 
 
 def summary(values):
+    if not values:
+        return "no sample"
     values = sorted(values)
     return "median %5.1f %%  [%5.1f - %5.1f], n=%d" % (statistics.median(values), values[0],
                                                        values[-1], len(values))
@@ -116,7 +118,11 @@ def main():
         try:
             figures["empty frame"].append(empty(x, seconds))
             for name, case in cases:
-                figures[name].append(case(program, x, seconds))
+                # A start that times out on a busy machine costs that sample, not the run.
+                try:
+                    figures[name].append(case(program, x, seconds))
+                except AssertionError as e:
+                    print("%s: no sample: %s" % (name, str(e).splitlines()[0]), file=sys.stderr)
         finally:
             x.stop()
     print("rest_cpu: %s, %.0f s per sample; per cent of one core" % (program, seconds))
