@@ -5,7 +5,8 @@
 // costs as much as copying the kept picture back, hundreds of times a second. So at rest the
 // idle callback is taken away and a GLUT timer brings the next frame at the display's frame
 // time; GLUT sleeps in its wait for events meanwhile, and an event ends the wait at once.
-// The network is still polled once per frame, paced or not.
+// A paced frame that would show the very picture on the screen is not drawn at all (see
+// Display::update). The network is still polled once per frame, paced or not.
 #include "frameLoop.h"
 
 #include <GL/glut.h>
