@@ -27,6 +27,7 @@ add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX)
 set(QUORVEL_GL_LIBS glu32 opengl32)
 set(QUORVEL_GLUT_LIBS FreeGLUT::freeglut_static)
 set(QUORVEL_SOCKET_LIBS ws2_32)
+set(QUORVEL_TIMING_LIBS user32 winmm)
 set(QUORVEL_SDL_LIBS)
 add_subdirectory(src)
 

@@ -105,6 +105,11 @@ void Display::createState(SpielFeld* feld) {
     receiveTail.length = 0;
     restartsUnconfirmed = 0;
     peerProven = false;
+    resting = restedBefore = false;
+    busyFps = 0;
+    busyFrames = 0;
+    busyTime = 0;
+    lastFrameAt = 0;
     firstRun = true;
     frames = 0;
     torusRadius = 1;
@@ -215,6 +220,11 @@ playerType Display::kindToMove() const {
     return globalFeld->istdran != 0 ? config_Player2 : config_Player1;
 }
 
+bool Display::atRest() const {
+    return myKI == nullptr && !globalFeld->myAni->running && amounttoKI != kiCPUtime_mousedown &&
+           keptSceneShown;
+}
+
 bool Display::remotePlays() const {
     return config_Player1 == REMOTE || config_Player2 == REMOTE;
 }
@@ -288,6 +298,7 @@ void printClock(const char* colour, double seconds, playerType kind, int offset)
 }  // namespace
 
 void Display::update() {
+    const unsigned long position = positionSerial;
     measureFrame();
     queueStatusLines();
     // Animations advance by two units per second of wall time.
@@ -300,12 +311,31 @@ void Display::update() {
     if (menu_is_active()) amounttoKI = kiCPUtime;
     if (myKI != nullptr) thinkSlice();
     if (remotePlays()) exchangeMoves();
+    // A frame of a game at rest that would show the very picture on the screen is not drawn:
+    // the scene is the kept one, since nothing but an event (which draws its frame at once)
+    // or the position can change it, and the menu or the status lines are what they were.
+    // Most frames at rest are such; the frame-rate line and the clocks still change it.
+    if (resting && positionSerial == position && atRest() && menu_sameAsDrawn()) return;
     glutPostRedisplay();
 }
 
 // The frame rate and the clocks, measured over eleven frames at a time: the whole interval
 // goes to the player to move at its end.
 void Display::measureFrame() {
+    measureBusyRate();
+    if (restedBefore && !resting && !firstRun) {
+        // The first frame after a rest: from here frames run at once again, and the animation
+        // and the computer's budget must go at their rate, not at the paced one measured over
+        // the last frames. The clocks get the time so far, and the measuring starts afresh.
+        tend();
+        const double tv = tval();
+        if (playerTurn == 0 && config_Player1 != NOTPLAYING) whiteTime += tv;
+        if (playerTurn == 1 && config_Player2 != NOTPLAYING) blackTime += tv;
+        frames = 0;
+        tstart();
+        if (busyFps > 0) fps = busyFps;
+    }
+    restedBefore = resting;
     ++frames;
     if (frames > 10 && !firstRun) {
         tend();
@@ -319,6 +349,21 @@ void Display::measureFrame() {
     }
     if (firstRun) tstart();
     firstRun = false;
+}
+
+// The rate of frames that follow each other at once, from the time between two such frames
+// (never one that waited, nor the first after a wait), over eleven of them at a time.
+void Display::measureBusyRate() {
+    const double now = tget();
+    if (!resting && !restedBefore && lastFrameAt > 0 && now > lastFrameAt) {
+        busyTime += now - lastFrameAt;
+        if (++busyFrames > 10) {
+            busyFps = GLfloat(busyFrames / busyTime);
+            busyFrames = 0;
+            busyTime = 0;
+        }
+    }
+    lastFrameAt = now;
 }
 
 void Display::queueStatusLines() {

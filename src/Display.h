@@ -51,6 +51,14 @@ public:
     // The connection of this network game has delivered a message. Until then a host cannot
     // tell its joiner from a stranger (a port scan, a browser) that happened to connect.
     bool peerProven;
+    // Frames of a game at rest wait for their frame time (frameLoop.cpp); the frame rate they
+    // show is not the one at which the next moving frames run.
+    bool resting;        // this frame waited for its frame time; set by the frame loop
+    bool restedBefore;   // the frame before this one did
+    GLfloat busyFps;     // the rate of frames that follow each other at once; 0: not known yet
+    long busyFrames;     // frames counted towards busyFps since it was last measured
+    double busyTime;     // and the seconds they took
+    double lastFrameAt;  // when the last frame's step began (tget); 0 before the first
 
     // feld must already be set up. Needs the window's GL context.
     explicit Display(SpielFeld* feld);
@@ -70,6 +78,11 @@ public:
     void tend();
     // The kind of player whose colour is to move.
     playerType kindToMove() const;
+    // Nothing on the screen moves by itself: no search runs, no piece moves, no mouse button
+    // of the view is held and the last frame copied the kept picture of the scene back (so
+    // the camera and the world rest). Only the status lines can change, and they can wait
+    // for the next frame time.
+    bool atRest() const;
     // Both sides start a network game the moment the connection is made, each from the
     // opening on its own board with both clocks at zero, so the two boards agree.
     void startNetworkGame();
@@ -107,6 +120,7 @@ private:
     void setUpGL();
     void loadRingLayers();
     void measureFrame();
+    void measureBusyRate();
     void queueStatusLines();
     void thinkSlice();
     void takeFinishedSearch();

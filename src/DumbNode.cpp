@@ -120,6 +120,17 @@ void DumbNode::expand() {
         child->buildchildren(master->extradebug);
         master->addjob(child);
     }
+    // Nothing reads an inner node's board once its children hold their own copies: its value
+    // comes from theirs, and their reports read only the move lists and the best move. So the
+    // board goes now rather than with the node when the search ends; what stays alive is the
+    // boards of the nodes still waiting on the stack, a few plies' worth of moves, instead of
+    // one for every inner node the search has passed through. Which moves are searched, in
+    // which order, and what each reports, is decided before this point and cannot change.
+    // The root keeps its board: it is the controller's rootSpielFeld.
+    if (!root) {
+        delete condition;
+        condition = nullptr;
+    }
 }
 
 void DumbNode::storeMove(int p_id, int p_result) {

@@ -28,10 +28,12 @@ public:
     std::vector<int> v_start_y;
     std::vector<int> v_stop_x;
     std::vector<int> v_stop_y;
-    SpielFeld* condition = nullptr;  // the node's own board; owned
-    int this_level = 0;              // remaining depth; 0 makes a leaf
-    bool isMax = true;               // takes the maximum of its children, else the minimum
-    int this_player = 0;             // the player for whom the whole tree evaluates
+    // The node's own board; owned. Released once an inner node other than the root has
+    // made its children, since nothing reads it after that (null from then on).
+    SpielFeld* condition = nullptr;
+    int this_level = 0;   // remaining depth; 0 makes a leaf
+    bool isMax = true;    // takes the maximum of its children, else the minimum
+    int this_player = 0;  // the player for whom the whole tree evaluates
 
     DumbNode(int player, SpielFeld* situation, int max_level, bool istop, bool maximieren,
              KiController* p_master, DumbNode* p_father, int p_ID);

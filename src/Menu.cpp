@@ -10,6 +10,7 @@
 #include <climits>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 const float menu_shade_40[4] = {0.0f, 0.0f, 0.0f, 0.4f};
 const float menu_shade_70[4] = {0.7f, 0.7f, 0.8f, 0.4f};
@@ -253,7 +254,59 @@ void menu_free(myMenuEntry* menu) {
     }
 }
 
+namespace {
+
+// Everything of the overlay that menu_drawScene draws, as bytes: the window's size, and the
+// menu with its highlight, or the input box with its text, or the queued status texts.
+std::string overlayNow() {
+    if (menu_activated && !input_is_active) menu_wrapHighlight();
+    std::string key;
+    const auto number = [&key](long long v) {
+        key.append(reinterpret_cast<const char*>(&v), sizeof v);
+    };
+    // A null text and an empty one draw the same: nothing.
+    const auto text = [&key](const char* t) {
+        if (t != nullptr) key += t;
+        key.push_back('\0');
+    };
+    number(menu_screenw);
+    number(menu_screenh);
+    number(menu_activated);
+    if (menu_activated && input_is_active) {
+        number(input_width);
+        text(input_caption);
+        text(input_actual_string);
+    } else if (menu_activated && menu_root != nullptr) {
+        number(menu_active_entry);
+        number(menu_root->elements);
+        text(menu_root->title);
+        for (const myMenuEntry* e = menu_root; e != nullptr; e = e->next) text(e->caption);
+    } else if (!menu_activated) {
+        for (const menu_todo* t = todo_list; t != nullptr; t = t->next) {
+            text(t->text);
+            number(t->x);
+            number(t->y);
+        }
+    }
+    return key;
+}
+
+// The overlay of the frame on the screen.
+std::string drawnOverlay;
+
+}  // namespace
+
+bool menu_sameAsDrawn() {
+    // The drawing looks after a host's wait for its client; a client that has come ends the
+    // wait, which changes what is to be drawn.
+    menu_checkWaiting();
+    if (overlayNow() != drawnOverlay) return false;
+    discardQueuedTexts();
+    return true;
+}
+
 void menu_drawScene() {
+    drawnOverlay = overlayNow();
     if (menu_activated) {
         // Status texts are queued anew every frame; while a menu covers the scene they go.
         discardQueuedTexts();

@@ -66,6 +66,12 @@ void count_menu_entries(myMenuEntry* menu);
 void menu_free(myMenuEntry* menu);
 
 void menu_drawScene();
+// Whether menu_drawScene would now draw just what it drew last: the same menu, input box or
+// status texts in a window of the same size. What the drawing does besides drawing (a host
+// looks whether its client has come) is done first; if the overlay is the same, the texts
+// queued for this frame are let go, so that a frame showing the picture already on the
+// screen need not be drawn.
+bool menu_sameAsDrawn();
 void menu_print(const char* text, text_pos align, int offset);
 void menu_inputBox(const char* caption, unsigned int max_length, void (*func)(char*));
 

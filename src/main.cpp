@@ -11,6 +11,7 @@
 #ifndef _WIN32
 #include "windowIdentity.h"
 #endif
+#include "frameLoop.h"
 
 // The one board of the run. It is built before main and touches no GL until aufstellen.
 static SpielFeld myTorus;
@@ -21,34 +22,38 @@ static void display() {
     displayObj->display();
 }
 
+// Every event but the pointer's passing over the window ends a rest of the game at once
+// (frameLoop.h); a passing pointer changes at most the menu's highlight, which the next
+// frame shows.
 static void reshape(int w, int h) {
     displayObj->reshape(w, h);
     menu_init(w, h, false);
+    frameLoopWake();
 }
 
 static void keyboard(unsigned char key, int x, int y) {
     if (!menu_keyb_handler(key, x, y)) displayObj->keyboard(key, x, y);
+    frameLoopWake();
 }
 
 // Special keys (arrows, function keys) work the menu only.
 static void spec_keyboard(int key, int x, int y) {
     menu_keyb_sphandler(key, x, y);
+    frameLoopWake();
 }
 
 static void mouse(int button, int state, int x, int y) {
     if (!menu_mouse_handler(button, state, x, y)) displayObj->mouse(button, state, x, y);
+    frameLoopWake();
 }
 
 static void mouseActive(int x, int y) {
     if (!menu_mouse_handler(-1, -1, x, y)) displayObj->mouseActive(x, y);
+    frameLoopWake();
 }
 
 static void mousePassive(int x, int y) {
     if (!menu_mouse_handler(-1, -2, x, y)) displayObj->mousePassive(x, y);
-}
-
-static void update() {
-    displayObj->update();
 }
 
 int main(int argc, char** argv) {
@@ -89,7 +94,7 @@ int main(int argc, char** argv) {
     glutMouseFunc(mouse);
     glutMotionFunc(mouseActive);
     glutPassiveMotionFunc(mousePassive);
-    glutIdleFunc(update);
+    frameLoopStart(displayObj);
 
     glutMainLoop();
     return 0;

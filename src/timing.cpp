@@ -1,5 +1,6 @@
 // Wall-clock timing: gettimeofday on POSIX systems, the performance counter on Windows. The
-// marks are process-wide, because the one game view is their only user.
+// marks are process-wide, because the one game view is their only user. Also the frame
+// time of a game at rest: the display's refresh where the system tells it.
 #include "timing.h"
 
 #ifndef _WIN32
@@ -27,9 +28,18 @@ void tmarkEnd() {
     gettimeofday(&_tend, nullptr);
 }
 
+// The X server knows the refresh only through extensions that GLUT does not use; a game
+// at rest needs no more than the common rate.
+double tframeInterval() {
+    return 1.0 / 60.0;
+}
+
+void tfineWaits() {}
+
 #else
 
 #include <windows.h>
+#include <mmsystem.h>
 
 static LARGE_INTEGER _tstart;
 static LARGE_INTEGER _tend;
@@ -60,6 +70,22 @@ void tmarkStart() {
 
 void tmarkEnd() {
     QueryPerformanceCounter(&_tend);
+}
+
+double tframeInterval() {
+    DEVMODEA mode = {};
+    mode.dmSize = sizeof mode;
+    // 0 and 1 stand for the hardware's default rate; an absurd rate is not believed.
+    if (EnumDisplaySettingsA(nullptr, ENUM_CURRENT_SETTINGS, &mode) &&
+        mode.dmDisplayFrequency >= 24 && mode.dmDisplayFrequency <= 500)
+        return 1.0 / double(mode.dmDisplayFrequency);
+    return 1.0 / 60.0;
+}
+
+void tfineWaits() {
+    // Asked for once for the whole run; the system restores its rate when the process ends.
+    static const bool asked = timeBeginPeriod(1) == TIMERR_NOERROR;
+    (void)asked;
 }
 
 #endif

@@ -5,7 +5,8 @@ noisy: the ratio is what compares across runs.
 
 Usage (from the build directory, which holds quorvel, data/ and tests/empty_frame_bench):
     frame_rate.py fps [RUNS]      frames per second of a local game with all 32 pieces and
-                                  the status lines, no search running, in each world
+                                  the status lines, no search running, in each world (in a
+                                  still world the game rests: the rate is the paced one)
     frame_rate.py startup [RUNS]  time from starting the program to its first frame
     frame_rate.py aigame [LEVEL]  a whole "Simulated Game" with "Move AI Immediately": time
                                   per computer move, and the frame rate while it thinks

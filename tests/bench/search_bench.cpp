@@ -19,59 +19,8 @@
 #include "SpielFeld.h"
 #include "kicontroller.h"
 #include "perft.h"
+#include "counted_heap.h"
 #include "../ai/search_positions.h"
-
-// --- Heap accounting -------------------------------------------------------------------
-// Every allocation of the search goes through operator new, so counting its live bytes
-// gives the search's own peak, independent of what the allocator keeps around.
-
-namespace {
-size_t liveBytes = 0;
-size_t peakBytes = 0;
-
-void* counted(size_t n) {
-    void* p = std::malloc(n ? n : 1);
-    if (!p) throw std::bad_alloc();
-    liveBytes += malloc_usable_size(p);
-    peakBytes = std::max(peakBytes, liveBytes);
-    return p;
-}
-void uncounted(void* p) {
-    if (!p) return;
-    liveBytes -= malloc_usable_size(p);
-    std::free(p);
-}
-}  // namespace
-
-void* operator new(size_t n) {
-    return counted(n);
-}
-void* operator new[](size_t n) {
-    return counted(n);
-}
-void* operator new(size_t n, const std::nothrow_t&) noexcept {
-    void* p = std::malloc(n ? n : 1);
-    if (p) {
-        liveBytes += malloc_usable_size(p);
-        peakBytes = std::max(peakBytes, liveBytes);
-    }
-    return p;
-}
-void* operator new[](size_t n, const std::nothrow_t& t) noexcept {
-    return operator new(n, t);
-}
-void operator delete(void* p) noexcept {
-    uncounted(p);
-}
-void operator delete[](void* p) noexcept {
-    uncounted(p);
-}
-void operator delete(void* p, size_t) noexcept {
-    uncounted(p);
-}
-void operator delete[](void* p, size_t) noexcept {
-    uncounted(p);
-}
 
 namespace {
 
@@ -93,8 +42,8 @@ struct SearchResult {
 // One search as the game runs it, but one unit per call so the units can be counted.
 SearchResult search(SpielFeld* board, int level) {
     SearchResult r;
-    const size_t baseline = liveBytes;
-    peakBytes = liveBytes;
+    const size_t baseline = countedHeap::liveBytes;
+    countedHeap::peakBytes = baseline;
     const double c0 = cpuSeconds();
     KiController* ki = new KiController(board, level);
     // The controller seeds the tie-breaks with the time; a fixed seed makes runs repeat.
@@ -109,7 +58,7 @@ SearchResult search(SpielFeld* board, int level) {
     std::copy(ki->returnvalue, ki->returnvalue + 5, r.move);
     delete ki;
     r.cpu = cpuSeconds() - c0;
-    r.peak = peakBytes - baseline;
+    r.peak = countedHeap::peakBytes - baseline;
     return r;
 }
 

@@ -317,6 +317,37 @@ TEST(KiSearch, RootWithoutAMoveNeverFinishes) {
     }
 }
 
+// The search holds a board for every node still waiting to be expanded, and for the root,
+// which hands the controller its position; an expanded inner node has none left, finished
+// or not. Walked at every unit of a level-3 search of a middle game, whose largest searches
+// otherwise kept one board for every inner node they had passed through.
+TEST(KiSearch, OnlyWaitingNodesAndTheRootHoldBoards) {
+    std::unique_ptr<SpielFeld> board(play(middleGames()[0]));
+    ASSERT_NE(board, nullptr);
+    KiController ki(board.get(), 3);
+    ki.think(1.0f);  // a budget of exactly one unit is not spent yet
+    long units = 0, innerSeen = 0;
+    while (ki.hasjobs) {
+        ki.think(1.0f);
+        ++units;
+        ASSERT_EQ(ki.rootNode->condition, ki.rootSpielFeld);
+        ASSERT_NE(ki.rootSpielFeld, nullptr);
+        for (size_t i = 0; i < ki.tasklist.size(); ++i) {
+            if (!ki.tasklist_valid[i] || ki.tasklist[i] == ki.rootNode) continue;
+            ASSERT_NE(ki.tasklist[i]->condition, nullptr) << "unit " << units;
+            // Its father and every node above it up to the root are expanded.
+            for (DumbNode* up = ki.tasklist[i]->father; up != ki.rootNode; up = up->father) {
+                ASSERT_EQ(up->condition, nullptr) << "unit " << units;
+                ++innerSeen;
+            }
+        }
+    }
+    EXPECT_GT(innerSeen, 0);
+    // The finished inner nodes, kept until the controller goes.
+    ASSERT_GT(ki.garbage.size(), 0u);
+    for (const DumbNode* done : ki.garbage) EXPECT_EQ(done->condition, nullptr);
+}
+
 // The game view may drop a search at any point (a new level, a new game). Everything still
 // held must go: waiting nodes, expanded nodes still waiting for children, finished ones.
 // The sanitizer build and the valgrind run check that nothing leaks.

@@ -510,6 +510,34 @@ TEST_F(GameView, ClocksAndFrameRateAreMeasuredOnEveryEleventhFrame) {
     dropQueuedTexts();
 }
 
+// Frames of a game at rest wait for their frame time, and the frame-rate line shows that
+// rate; the frames that follow a rest run at once again and must step the animation and the
+// computer's budget at the rate of such frames, not at the paced one; the clocks lose no
+// time on the way.
+TEST_F(GameView, AfterARestFramesGoAtTheRateOfFramesThatRunAtOnce) {
+    view->config_Player1 = LOCAL;
+    view->config_Player2 = LOCAL;
+    view->resting = view->restedBefore = false;
+    for (int i = 0; i < 30; ++i) view->update();
+    const GLfloat busy = view->busyFps;
+    ASSERT_GT(busy, 0);
+    view->resting = true;  // as the frame loop marks a frame that waited for its time
+    // Enough for one whole measurement of eleven paced frames.
+    for (int i = 0; i < 23; ++i) {
+        view->update();
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    EXPECT_LE(view->fps, 50.5f) << "the line shows the paced rate";
+    EXPECT_EQ(view->busyFps, busy) << "frames that waited do not count";
+    const double clock = whiteTime;
+    view->resting = false;
+    view->update();
+    EXPECT_EQ(view->fps, busy);
+    EXPECT_GE(whiteTime, clock + 0.019) << "the time since the last measurement is charged";
+    EXPECT_EQ(view->frames, 1);
+    dropQueuedTexts();
+}
+
 TEST_F(GameView, TheComputersMoveIsShownAsTwoGreenSquaresUntilKeyIPlaysIt) {
     view->config_Player1 = AI;
     view->config_Player2 = LOCAL;
