@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "Display.h"
 #include "DisplayState.h"
@@ -172,6 +173,17 @@ void Display::setCheckTexture() {
         }
     }
     glBindTexture(GL_TEXTURE_2D, sphMap);
+    // The marks change a few times a move, the frames many times a second: the image is
+    // handed to the driver (and its mipmaps built) only when it differs from the one the
+    // texture object holds.
+    static std::vector<GLubyte> uploaded;
+    const size_t size = size_t(texWidth) * texHeight * 4;
+    if (uploaded.size() == size && std::memcmp(uploaded.data(), texPixels, size) == 0) {
+        std::free(texPixels);
+        texPixels = nullptr;
+        return;
+    }
+    uploaded.assign(texPixels, texPixels + size);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
