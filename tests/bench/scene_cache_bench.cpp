@@ -1,7 +1,8 @@
 // What the kept pictures save: the real game view's frame (update and display) in each world,
 // with the kept scene and sky allowed and with every frame drawn in full, for a still scene,
-// while the camera is dragged and while a piece moves, each beside an empty frame (clear and
-// swap) measured in the same rounds. Prints the frame rate's ratio to the empty frame: median
+// while the camera is dragged, while a piece moves and while the computer thinks (at level 3,
+// the scene at rest but for the status lines), each beside an empty frame (clear and swap)
+// measured in the same rounds. Prints the frame rate's ratio to the empty frame: median
 // and range over the rounds.
 // Usage: scene_cache_bench [ROUNDS] [FRAMES] [WIDTH HEIGHT]   (from build/, under Xvfb)
 #include <GL/glut.h>
@@ -26,8 +27,9 @@ namespace {
 SpielFeld board;
 Display* view = nullptr;
 
-enum Scene { STILL, CAMERA_DRAGGED, PIECE_MOVING };
-const char* const SCENE_NAMES[] = {"still scene", "camera dragged", "piece moving"};
+enum Scene { STILL, CAMERA_DRAGGED, PIECE_MOVING, COMPUTER_THINKING, SCENES };
+const char* const SCENE_NAMES[] = {"still scene", "camera dragged", "piece moving",
+                                   "computer thinks"};
 
 double timeFrames(int frames, Scene scene) {
     glFinish();
@@ -36,6 +38,11 @@ double timeFrames(int frames, Scene scene) {
         if (scene == CAMERA_DRAGGED) view->tRotX = std::fmod(view->tRotX + 0.5f, 360.0f);
         // A piece in the middle of a glide, a little further every frame.
         if (scene == PIECE_MOVING) figuren[0][BAUER1].fposX = 2 + 0.5f * float(i % 20) / 20;
+        // White's search at level 3, begun again whenever it has found its move.
+        if (scene == COMPUTER_THINKING && view->myKI == nullptr) {
+            view->bitfield_valid = false;
+            view->startKi();
+        }
         view->update();
         view->display();
     }
@@ -71,6 +78,8 @@ int main(int argc, char** argv) {
     menu_init(width, height, true);
     view->reshape(width, height);
     view->config_Player1 = view->config_Player2 = LOCAL;
+    view->setKiLevel(3);
+    view->move_immediately = false;
     menu_activated = false;
     const bool available = keptPicturesAvailable();
     std::fflush(stdout);
@@ -79,11 +88,12 @@ int main(int argc, char** argv) {
     // ratios[world][scene][kept]
     std::vector<std::vector<std::vector<std::vector<double>>>> ratios(
         worlds,
-        std::vector<std::vector<std::vector<double>>>(3, std::vector<std::vector<double>>(2)));
+        std::vector<std::vector<std::vector<double>>>(SCENES, std::vector<std::vector<double>>(2)));
     for (int r = 0; r < rounds; ++r) {
         for (int w = 0; w < worlds; ++w) {
             view->allWorlds->chooseWorld(w);
-            for (int s = 0; s < 3; ++s) {
+            for (int s = 0; s < SCENES; ++s) {
+                view->config_Player1 = s == COMPUTER_THINKING ? AI : LOCAL;
                 // Either column first by turns, so that neither always follows the other.
                 for (int i = 0; i < 2; ++i) {
                     const int kept = (r + i) % 2;
@@ -94,6 +104,9 @@ int main(int argc, char** argv) {
                     ratios[w][s][kept].push_back(empty / frame);
                 }
                 figuren[0][BAUER1].fposX = 2;
+                delete view->myKI;
+                view->myKI = nullptr;
+                view->bitfield_valid = false;
             }
         }
     }
@@ -103,7 +116,7 @@ int main(int argc, char** argv) {
     std::printf("frame rate / empty frame rate: median [lowest, highest]\n");
     std::printf("%-24s %-16s %-24s %-24s\n", "world", "scene", "kept", "drawn in full");
     for (int w = 0; w < worlds; ++w) {
-        for (int s = 0; s < 3; ++s) {
+        for (int s = 0; s < SCENES; ++s) {
             char kept[64], full[64];
             const std::vector<double>& k = ratios[w][s][1];
             const std::vector<double>& f = ratios[w][s][0];

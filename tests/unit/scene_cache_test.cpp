@@ -171,7 +171,11 @@ protected:
         board->aufstellen();
         playerTurn = 0;
         for (const std::vector<int>& m : moves) {
-            if (&m == &moves.back()) rest();
+            // Seen from where the move's square faces the camera.
+            if (&m == &moves.back()) {
+                lookAt(m[2], m[3]);
+                rest();
+            }
             playerTurn = board->bewegen(m[0], m[1], m[2], m[3]);
             if (&m != &moves.back()) board->tick(100);
         }
