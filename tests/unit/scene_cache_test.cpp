@@ -456,3 +456,26 @@ TEST_F(SceneCache, AClickLeavesTheGLStateAsItFoundIt) {
     for (int i = 0; i < 4; ++i) EXPECT_EQ(emissionAfter[i], emission[i]) << i;
     EXPECT_EQ(glIsEnabled(GL_LIGHTING), lighting);
 }
+
+TEST_F(SceneCache, WhileTheComputerThinksTheRestingSceneIsCopied) {
+    view->config_Player1 = AI;
+    view->setKiLevel(2);
+    view->move_immediately = false;
+    testing::internal::CaptureStdout();
+    view->madeMove();
+    ASSERT_NE(view->myKI, nullptr);
+    std::vector<bool> copied;
+    for (int f = 0; f < 6 && view->myKI != nullptr && !view->bitfield_valid; ++f) {
+        view->update();
+        frame(view);
+        copied.push_back(view->showingKeptPicture());
+    }
+    delete view->myKI;
+    view->myKI = nullptr;
+    view->config_Player1 = LOCAL;
+    testing::internal::GetCapturedStdout();
+    ASSERT_GE(copied.size(), 3u) << "a level-2 search from the opening takes some frames";
+    // The first frame draws the scene, the second keeps it, and from then on it is copied.
+    EXPECT_FALSE(copied[0]);
+    for (size_t f = 2; f < copied.size(); ++f) EXPECT_TRUE(copied[f]) << "frame " << f + 1;
+}
