@@ -6,6 +6,8 @@ pictures (and, with --full, drawn in full): median and [lowest, highest] over th
 
 Usage (from a build directory, which holds data/, under Xvfb):
   scene_cache_compare.py ROUNDS FRAMES WIDTH HEIGHT LABEL=BINARY [LABEL=BINARY ...] [--full]
+                        [--cpu]
+--cpu times the frames by the process's processor time instead of the wall clock.
 """
 import re
 import statistics
@@ -15,8 +17,9 @@ import sys
 ROW = re.compile(r"^(.{24}) (.{16}) ([0-9.]+) \[[^]]*\]\s+([0-9.]+) \[")
 
 
-def one_round(binary, frames, width, height):
-    out = subprocess.run([binary, "1", str(frames), str(width), str(height)],
+def one_round(binary, frames, width, height, cpu):
+    out = subprocess.run([binary, "1", str(frames), str(width), str(height)] +
+                         (["cpu"] if cpu else []),
                          capture_output=True, text=True, check=True).stdout
     rows, world = {}, ""
     started = False
@@ -33,8 +36,9 @@ def one_round(binary, frames, width, height):
 
 
 def main():
-    args = [a for a in sys.argv[1:] if a != "--full"]
+    args = [a for a in sys.argv[1:] if not a.startswith("--")]
     full = "--full" in sys.argv
+    cpu = "--cpu" in sys.argv
     if len(args) < 5:
         sys.exit(__doc__)
     rounds, frames, width, height = (int(a) for a in args[:4])
@@ -43,10 +47,11 @@ def main():
     for r in range(rounds):
         order = builds if r % 2 == 0 else list(reversed(builds))
         for label, binary in order:
-            for key, value in one_round(binary, frames, width, height).items():
+            for key, value in one_round(binary, frames, width, height, cpu).items():
                 results[label].setdefault(key, []).append(value)
     keys = list(results[builds[0][0]].keys())
-    print(f"{rounds} rounds of {frames} frames at {width} x {height}, builds in turn")
+    print(f"{rounds} rounds of {frames} frames at {width} x {height}, builds in turn, "
+          f"{'processor' if cpu else 'wall'} time")
     print("frame rate / empty frame rate: median [lowest, highest]")
     columns = [(label, 0) for label, _ in builds]
     if full:
