@@ -85,6 +85,21 @@ int main(int argc, char** argv) {
              view->update();
              view->display();
          }},
+        {"whole frame, camera turning",
+         [] {
+             view->tRotX = std::fmod(view->tRotX + 0.5f, 360.0f);
+             view->update();
+             view->display();
+         }},
+        {"whole frame, a piece gliding",
+         [] {
+             // The camera back where it rests, a pawn a little further every frame.
+             static int step = 0;
+             view->tRotX = 0;
+             figuren[0][BAUER1].fposX = 2 + 0.5f * float(step++ % 20) / 20;
+             view->update();
+             view->display();
+         }},
         {"world only",
          [&] {
              scene([] {
