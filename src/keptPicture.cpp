@@ -211,7 +211,10 @@ bool keptPictureCacheRestore(keptPictureCache_t& cache, const void* key, size_t 
     }
     if (!cache.keeps || !sameKey(cache.kept, key, size)) return false;
     if (keptPictureRestore(cache.picture)) return true;
+    // What the failed copy wrote is undefined: the caller draws onto cleared buffers, as
+    // its frame began.
     cache.keeps = false;
+    glClear(GL_COLOR_BUFFER_BIT | (cache.picture.depthbuffer != 0 ? GL_DEPTH_BUFFER_BIT : 0));
     return false;
 }
 

@@ -163,6 +163,8 @@ protected:
 
     void rest() { restFrames(view); }
 
+    std::string said;  // what the last move's frames printed
+
     // The frames of a move animated from the opening, tick by tick, after the moves before
     // it have been played and have landed; the camera rests meanwhile. kept counts the
     // frames that drew the moving piece into the kept scene.
@@ -193,20 +195,23 @@ protected:
     // first two (the first draws the scene without the piece, the second keeps it) draw the
     // moving piece into the kept scene.
     void expectTheMoveDrawnAsInFull(const char* what, const std::vector<std::vector<int>>& moves,
-                                    float tick) {
+                                    float tick, bool intoKeptScene = true) {
         SCOPED_TRACE(what);
         testing::internal::CaptureStdout();
         int kept = 0;
+        const glFramebufferCalls_t calls = glFramebufferCalls;
         keptPicturesAllow(false);
         const std::vector<Picture> full = animatedMove(moves, tick, kept);
         keptPicturesAllow(true);
+        glFramebufferCalls = calls;
         const std::vector<Picture> copied = animatedMove(moves, tick, kept);
-        testing::internal::GetCapturedStdout();
+        said = testing::internal::GetCapturedStdout();
         ASSERT_EQ(full.size(), copied.size());
         ASSERT_GE(full.size(), 8u) << "the move takes some frames";
         for (size_t f = 0; f < full.size(); ++f)
             EXPECT_EQ(difference(copied[f], full[f]), "") << "frame " << f << " of the move";
-        EXPECT_EQ(kept, int(full.size()) - 2) << "frames drawing only the moving piece";
+        EXPECT_EQ(kept, intoKeptScene ? int(full.size()) - 2 : 0)
+            << "frames drawing only the moving piece";
         // QUORVEL_SHOTS=DIR writes the middle frame both ways, for a look at them.
         if (const char* dir = std::getenv("QUORVEL_SHOTS")) {
             const size_t mid = full.size() / 2;
@@ -478,4 +483,35 @@ TEST_F(SceneCache, WhileTheComputerThinksTheRestingSceneIsCopied) {
     // The first frame draws the scene, the second keeps it, and from then on it is copied.
     EXPECT_FALSE(copied[0]);
     for (size_t f = 2; f < copied.size(); ++f) EXPECT_TRUE(copied[f]) << "frame " << f + 1;
+}
+
+namespace {
+
+// The real blit, refusing to copy depth as a driver whose window and renderbuffer depth
+// formats differ would: a filtered depth copy raises GL_INVALID_OPERATION.
+void depthCopyFails(GLint x0, GLint y0, GLint x1, GLint y1, GLint X0, GLint Y0, GLint X1, GLint Y1,
+                    GLbitfield mask, GLenum filter) {
+    driver.blitFramebuffer(x0, y0, x1, y1, X0, Y0, X1, Y1, mask,
+                           (mask & GL_DEPTH_BUFFER_BIT) != 0 ? GL_LINEAR : filter);
+}
+
+}  // namespace
+
+TEST_F(SceneCache, WhereDepthCannotBeKeptAMovingPieceIsDrawnWithTheWholeScene) {
+    driver = glFramebufferCalls;
+    keptPicturesAllow(true);
+    // Installed for the frames with the kept pictures only (the helper puts back what it
+    // found for them).
+    glFramebufferCalls.blitFramebuffer = depthCopyFails;
+    expectTheMoveDrawnAsInFull("a gliding pawn", {{5, 2, 6, 2}}, 0.05f, false);
+    glFramebufferCalls = driver;
+    EXPECT_EQ(occurrences(said,
+                          "GL error 0x0502 while storing a kept picture: a moving piece is "
+                          "drawn with the whole scene.\n"),
+              1)
+        << said;
+    // The resting scene is still kept.
+    rest();
+    EXPECT_TRUE(view->showingKeptPicture());
+    keptPicturesAllow(true);
 }
