@@ -121,6 +121,17 @@ int main(int argc, char** argv) {
                  view->showPieces(GL_RENDER);
              });
          }},
+        // What keeping the checker saves: the ring with its image built and handed to the
+        // driver with its mipmaps every frame (the marks change each time), beside the ring
+        // only above, whose image stays the same.
+        {"ring, marks changing",
+         [&] {
+             scene([] {
+                 view->bitfield_valid = !view->bitfield_valid;
+                 glRotatef(90, 1, 0, 0);
+                 view->drawTorus(16, 8, 1, 1.0f / 3, GL_RENDER);
+             });
+         }},
         {"status lines only",
          [] {
              glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
