@@ -33,9 +33,11 @@ struct GLStateKey {
         GLfloat spotExponent, spotCutoff, attenuation[3];
     } lights[8];
     GLfloat material[4][4], shininess;  // of the front faces: ambient, diffuse, specular, emission
+    GLint colourMaterialFace, colourMaterialParameter;
     GLint shadeModel, frontFace, cullFace, depthFunc, environment;
 };
 
+const int COLOUR_MATERIAL = 1;  // its place among the switches
 const GLenum SWITCHES[10] = {GL_LIGHTING,   GL_COLOR_MATERIAL, GL_DEPTH_TEST, GL_CULL_FACE,
                              GL_NORMALIZE,  GL_BLEND,          GL_FOG,        GL_ALPHA_TEST,
                              GL_TEXTURE_2D, GL_RESCALE_NORMAL};
@@ -66,6 +68,8 @@ void readGLState(GLStateKey& s) {
     const GLenum materials[4] = {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR, GL_EMISSION};
     for (int i = 0; i < 4; ++i) glGetMaterialfv(GL_FRONT, materials[i], s.material[i]);
     glGetMaterialfv(GL_FRONT, GL_SHININESS, &s.shininess);
+    glGetIntegerv(GL_COLOR_MATERIAL_FACE, &s.colourMaterialFace);
+    glGetIntegerv(GL_COLOR_MATERIAL_PARAMETER, &s.colourMaterialParameter);
     glGetIntegerv(GL_SHADE_MODEL, &s.shadeModel);
     glGetIntegerv(GL_FRONT_FACE, &s.frontFace);
     glGetIntegerv(GL_CULL_FACE_MODE, &s.cullFace);
@@ -179,7 +183,7 @@ int Display::movingPiece() const {
     // The piece is drawn into the kept scene with the state a world leaves after its sky;
     // the Alps switch colour material off there, the others leave it as it was, so with it
     // on (it never is between frames) the scene is drawn whole.
-    if (key.gl.switches[1]) return -1;
+    if (key.gl.switches[COLOUR_MATERIAL]) return -1;
     if (std::memcmp(&key, &previousKey, offsetof(SceneKey, pieces)) != 0) return -1;
     int moving = -1;
     for (int p = 0; p < 2 * ANZ_FIGUREN; ++p) {
