@@ -102,6 +102,8 @@ public:
     void showPieces(GLenum mode);
     void checkMultiTexturingAbility();
     void changeSpheremap(const char* newMap);
+    // Whether the last frame showed the kept 3D picture, copied back instead of drawn.
+    bool showingKeptPicture() const;
 
     // Input
     void mouse(int button, int state, int x, int y);
@@ -116,6 +118,14 @@ public:
 private:
     bool restoreKeptScene();
     void keepScene();
+    // The one piece whose drawn position (or size) is all that changed since the last frame,
+    // when the scene may be kept without it; -1 otherwise.
+    int movingPiece() const;
+    bool restoreKeptBackground(int moving);
+    void keepBackground();
+    void placeCamera();
+    void drawPiece(int player, int id, GLenum mode);
+    void drawMovingPiece(int number);
     void createState(SpielFeld* feld);
     void setUpGL();
     void loadRingLayers();
@@ -146,6 +156,8 @@ const char* getPlayerType(playerType p);
 // name, and when the pass overflowed (a negative count).
 GLint nearestHitName(const GLuint* buffer, GLint count, int size);
 void color2Fields(bool** field, int x1, int y1, int x2, int y2);
+// Whether the last frame drew its one moving piece into the scene kept without it.
+bool movingPieceDrawnIntoKeptScene();
 
 // The ring is drawn as 16 x 8 cells: column k around the ring's axis and band l around the
 // tube, both counted from where the drawing starts. Cell (k, l) shows square

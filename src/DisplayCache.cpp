@@ -3,6 +3,11 @@
 // fraction of drawing it. Whether it may be copied is decided every frame from the state the
 // picture is drawn from, never from flags set by hand where something changes, so a stale
 // picture cannot show.
+//
+// While one piece glides (or a knight jumps) and nothing else changes, the scene without that
+// piece is kept instead, with its depth, and each frame copies it back and draws the one piece
+// into it: the piece is hidden behind the ring where the full drawing would hide it.
+#include <cstddef>
 #include <cstring>
 
 #include "Display.h"
@@ -13,6 +18,65 @@
 
 namespace {
 
+// The GL state a frame starts from that the drawing reads and that persists from one frame
+// to the next: what a world switches on when it becomes current (and leaves on when another
+// world follows it), the material, and the switches set once at start-up. Everything a frame
+// changes itself it pushes and pops.
+struct GLStateKey {
+    GLboolean switches[10];
+    GLboolean light[8];
+    GLfloat modelAmbient[4];
+    GLint localViewer, twoSide, colourControl;
+    // Only the lights that are on; a light that is off is all zero here.
+    struct Light {
+        GLfloat ambient[4], diffuse[4], specular[4], position[4], spotDirection[3];
+        GLfloat spotExponent, spotCutoff, attenuation[3];
+    } lights[8];
+    GLfloat material[4][4], shininess;  // of the front faces: ambient, diffuse, specular, emission
+    GLint colourMaterialFace, colourMaterialParameter;
+    GLint shadeModel, frontFace, cullFace, depthFunc, environment;
+};
+
+const int COLOUR_MATERIAL = 1;  // its place among the switches
+const GLenum SWITCHES[10] = {GL_LIGHTING,   GL_COLOR_MATERIAL, GL_DEPTH_TEST, GL_CULL_FACE,
+                             GL_NORMALIZE,  GL_BLEND,          GL_FOG,        GL_ALPHA_TEST,
+                             GL_TEXTURE_2D, GL_RESCALE_NORMAL};
+
+void readGLState(GLStateKey& s) {
+    for (int i = 0; i < 10; ++i) s.switches[i] = glIsEnabled(SWITCHES[i]);
+    glGetFloatv(GL_LIGHT_MODEL_AMBIENT, s.modelAmbient);
+    glGetIntegerv(GL_LIGHT_MODEL_LOCAL_VIEWER, &s.localViewer);
+    glGetIntegerv(GL_LIGHT_MODEL_TWO_SIDE, &s.twoSide);
+    glGetIntegerv(GL_LIGHT_MODEL_COLOR_CONTROL, &s.colourControl);
+    for (int i = 0; i < 8; ++i) {
+        const GLenum light = GL_LIGHT0 + i;
+        s.light[i] = glIsEnabled(light);
+        if (!s.light[i]) continue;
+        GLStateKey::Light& l = s.lights[i];
+        glGetLightfv(light, GL_AMBIENT, l.ambient);
+        glGetLightfv(light, GL_DIFFUSE, l.diffuse);
+        glGetLightfv(light, GL_SPECULAR, l.specular);
+        // In eye coordinates, as the light was placed.
+        glGetLightfv(light, GL_POSITION, l.position);
+        glGetLightfv(light, GL_SPOT_DIRECTION, l.spotDirection);
+        glGetLightfv(light, GL_SPOT_EXPONENT, &l.spotExponent);
+        glGetLightfv(light, GL_SPOT_CUTOFF, &l.spotCutoff);
+        glGetLightfv(light, GL_CONSTANT_ATTENUATION, &l.attenuation[0]);
+        glGetLightfv(light, GL_LINEAR_ATTENUATION, &l.attenuation[1]);
+        glGetLightfv(light, GL_QUADRATIC_ATTENUATION, &l.attenuation[2]);
+    }
+    const GLenum materials[4] = {GL_AMBIENT, GL_DIFFUSE, GL_SPECULAR, GL_EMISSION};
+    for (int i = 0; i < 4; ++i) glGetMaterialfv(GL_FRONT, materials[i], s.material[i]);
+    glGetMaterialfv(GL_FRONT, GL_SHININESS, &s.shininess);
+    glGetIntegerv(GL_COLOR_MATERIAL_FACE, &s.colourMaterialFace);
+    glGetIntegerv(GL_COLOR_MATERIAL_PARAMETER, &s.colourMaterialParameter);
+    glGetIntegerv(GL_SHADE_MODEL, &s.shadeModel);
+    glGetIntegerv(GL_FRONT_FACE, &s.frontFace);
+    glGetIntegerv(GL_CULL_FACE_MODE, &s.cullFace);
+    glGetIntegerv(GL_DEPTH_FUNC, &s.depthFunc);
+    glGetTexEnviv(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, &s.environment);
+}
+
 // Everything the 3D picture depends on.
 struct SceneKey {
     GLint viewport[4];
@@ -20,8 +84,10 @@ struct SceneKey {
     int world;
     GLuint overlay, sphereMap;
     GLfloat colour[4];  // the current colour, which untextured drawing takes
+    GLStateKey gl;
     bool marksShown, marksMayMove;
     bool marks[MAX_X][MAX_Y];
+    int leftOut;  // the piece the picture is drawn without, -1 for none
     struct Piece {
         GLfloat x, y, h;  // drawn position, and a jumping knight's height
         bool captured, enlarged;
@@ -29,9 +95,18 @@ struct SceneKey {
     } pieces[2 * ANZ_FIGUREN];
 };
 
-// The key of the frame being drawn, and the picture kept.
-SceneKey key;
+// The key of the frame being drawn and of the one before, the scene kept, and the scene
+// kept without its moving piece.
+SceneKey key, previousKey;
+bool previousKeyRead = false;
 keptPictureCache_t cache;
+SceneKey backgroundKey;
+bool backgroundShown = false;  // the last frame copied the scene kept without its piece
+keptPictureCache_t background = [] {
+    keptPictureCache_t c;
+    c.depth = true;
+    return c;
+}();
 
 }  // namespace
 
@@ -50,12 +125,16 @@ static void readKey(const Display& view, SceneKey& k) {
     k.overlay = secondtexture;
     k.sphereMap = thirdtexture;
     glGetFloatv(GL_CURRENT_COLOR, k.colour);
+    readGLState(k.gl);
     // As the checker colours them: the marks, and whether the selected piece may move now.
+    // Without marks neither counts, so that a turn passing leaves the key as it was.
     k.marksShown = view.bitfield_valid;
-    k.marksMayMove = lastPiece / 16 == globalFeld->istdran;
-    if (view.bitfield_valid)
+    if (view.bitfield_valid) {
+        k.marksMayMove = lastPiece / 16 == globalFeld->istdran;
         for (int x = 0; x < MAX_X; ++x)
             for (int y = 0; y < MAX_Y; ++y) k.marks[x][y] = bitfield[x][y];
+    }
+    k.leftOut = -1;
     for (int p = 0; p < 2; ++p) {
         for (int i = 0; i < ANZ_FIGUREN; ++i) {
             const SpielFigur& f = figuren[p][i];
@@ -70,16 +149,61 @@ static void readKey(const Display& view, SceneKey& k) {
     }
 }
 
+bool movingPieceDrawnIntoKeptScene() {
+    return backgroundShown;
+}
+
+bool Display::showingKeptPicture() const {
+    return keptSceneShown;
+}
+
 bool Display::restoreKeptScene() {
-    keptSceneShown = false;
+    keptSceneShown = backgroundShown = false;
     // A world that moves by itself (the living room's smoke) never rests. What is kept stays
     // kept meanwhile: the key alone decides whether it shows what is to be drawn.
-    if (!keptPicturesAvailable() || !allWorlds->still()) return false;
+    if (!keptPicturesAvailable() || !allWorlds->still()) {
+        previousKeyRead = false;
+        return false;
+    }
+    // Copied as bytes, padding included, like the key is compared.
+    if (previousKeyRead) std::memcpy(&previousKey, &key, sizeof key);
     readKey(*this, key);
     keptSceneShown = keptPictureCacheRestore(cache, &key, sizeof key);
+    if (keptSceneShown) previousKeyRead = true;
     return keptSceneShown;
 }
 
 void Display::keepScene() {
     if (allWorlds->still()) keptPictureCacheOffer(cache, &key, sizeof key);
+    previousKeyRead = allWorlds->still() && keptPicturesAvailable();
+}
+
+int Display::movingPiece() const {
+    if (!previousKeyRead || !keptDepthPicturesAvailable()) return -1;
+    // The piece is drawn into the kept scene with the state a world leaves after its sky;
+    // the Alps switch colour material off there, the others leave it as it was, so with it
+    // on (it never is between frames) the scene is drawn whole.
+    if (key.gl.switches[COLOUR_MATERIAL]) return -1;
+    if (std::memcmp(&key, &previousKey, offsetof(SceneKey, pieces)) != 0) return -1;
+    int moving = -1;
+    for (int p = 0; p < 2 * ANZ_FIGUREN; ++p) {
+        if (std::memcmp(&key.pieces[p], &previousKey.pieces[p], sizeof key.pieces[p]) == 0)
+            continue;
+        if (moving >= 0) return -1;  // more than one piece changed
+        moving = p;
+    }
+    if (moving < 0 || key.pieces[moving].captured) return -1;
+    return moving;
+}
+
+bool Display::restoreKeptBackground(int moving) {
+    std::memcpy(&backgroundKey, &key, sizeof key);
+    backgroundKey.leftOut = moving;
+    std::memset(&backgroundKey.pieces[moving], 0, sizeof backgroundKey.pieces[moving]);
+    backgroundShown = keptPictureCacheRestore(background, &backgroundKey, sizeof backgroundKey);
+    return backgroundShown;
+}
+
+void Display::keepBackground() {
+    keptPictureCacheOffer(background, &backgroundKey, sizeof backgroundKey);
 }

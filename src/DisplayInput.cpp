@@ -110,7 +110,11 @@ void Display::pick(int x, int y) {
     gluPerspective(60, double(w) / double(h > 0 ? h : 1), 0.1, 100);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
+    // The pass sets what a frame sets (the pieces' textures and materials, lighting), and a
+    // frame pushes and pops it all; so does the pass, and the next frame starts as the last.
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
     drawEverything(GL_SELECT);
+    glPopAttrib();
     glMatrixMode(GL_PROJECTION);
     glPopMatrix();
     glMatrixMode(GL_MODELVIEW);

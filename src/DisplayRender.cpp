@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "Display.h"
 #include "DisplayState.h"
@@ -59,6 +60,10 @@ void Display::display() {
     glutSwapBuffers();
 }
 
+// The piece left out of the scene being drawn (16 x player + id), -1 for none: the scene
+// kept while that piece moves, which it is then drawn into.
+static int leftOutPiece = -1;
+
 void Display::drawFrame() {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glMatrixMode(GL_MODELVIEW);
@@ -66,7 +71,18 @@ void Display::drawFrame() {
     glClear(GL_COLOR_BUFFER_BIT);
     glClear(GL_DEPTH_BUFFER_BIT);
     if (!restoreKeptScene()) {
-        drawEverything(GL_RENDER);
+        const int moving = movingPiece();
+        if (moving < 0) {
+            drawEverything(GL_RENDER);
+        } else {
+            if (!restoreKeptBackground(moving)) {
+                leftOutPiece = moving;
+                drawEverything(GL_RENDER);
+                leftOutPiece = -1;
+                keepBackground();
+            }
+            drawMovingPiece(moving);
+        }
         keepScene();
     }
     glPopAttrib();
@@ -74,13 +90,17 @@ void Display::drawFrame() {
     menu_drawScene();
 }
 
-void Display::drawEverything(GLenum mode) {
-    glPushMatrix();
+void Display::placeCamera() {
     const GLfloat f = distance * speedFactor;
     const double X = tRotX * DEGREES_TO_RADIANS;
     const double Y = tRotY * DEGREES_TO_RADIANS;
     gluLookAt(f * std::sin(Y) * std::sin(X), -f * std::cos(Y), f * std::sin(Y) * std::cos(X), 0, 0,
               0, 0, 1, 0);
+}
+
+void Display::drawEverything(GLenum mode) {
+    glPushMatrix();
+    placeCamera();
 
     glEnable(GL_TEXTURE_2D);
     allWorlds->draw(mode);
@@ -91,6 +111,20 @@ void Display::drawEverything(GLenum mode) {
     glRotatef(90, 1, 0, 0);
     drawTorus(16, 8, torusRadius, torusRadius / torusRadiusProportion, mode);
     showPieces(mode);
+    glPopMatrix();
+    glPopMatrix();
+}
+
+// One piece over the kept scene without it, in the state drawEverything gives the pieces:
+// every world leaves lighting on after its sky, and the ring restores all it sets.
+void Display::drawMovingPiece(int number) {
+    glPushMatrix();
+    placeCamera();
+    glEnable(GL_LIGHTING);
+    glDisable(GL_TEXTURE_2D);
+    glPushMatrix();
+    glRotatef(90, 1, 0, 0);
+    drawPiece(number / ANZ_FIGUREN, number % ANZ_FIGUREN, GL_RENDER);
     glPopMatrix();
     glPopMatrix();
 }
@@ -139,6 +173,17 @@ void Display::setCheckTexture() {
         }
     }
     glBindTexture(GL_TEXTURE_2D, sphMap);
+    // The marks change a few times a move, the frames many times a second: the image is
+    // handed to the driver (and its mipmaps built) only when it differs from the one the
+    // texture object holds.
+    static std::vector<GLubyte> uploaded;
+    const size_t size = size_t(texWidth) * texHeight * 4;
+    if (uploaded.size() == size && std::memcmp(uploaded.data(), texPixels, size) == 0) {
+        std::free(texPixels);
+        texPixels = nullptr;
+        return;
+    }
+    uploaded.assign(texPixels, texPixels + size);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST_MIPMAP_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
     glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_REPEAT);
@@ -257,32 +302,33 @@ void Display::drawTorus(int numMajor, int numMinor, float majorRadius, float min
 
 void Display::showPieces(GLenum mode) {
     if (figuren == nullptr) return;
+    for (int I = 0; I < 2; ++I)
+        for (int J = 0; J < ANZ_FIGUREN; ++J)
+            if (ANZ_FIGUREN * I + J != leftOutPiece) drawPiece(I, J, mode);
+}
+
+void Display::drawPiece(int I, int J, GLenum mode) {
+    const SpielFigur& fig = figuren[I][J];
+    if (fig.getGeschlagen()) return;
     const float R = torusRadius;
-    for (int I = 0; I < 2; ++I) {
-        for (int J = 0; J < ANZ_FIGUREN; ++J) {
-            const SpielFigur& fig = figuren[I][J];
-            if (fig.getGeschlagen()) continue;
-            const float fx = fig.fposX, fy = fig.fposY, fh = fig.fposH;
-            glPushMatrix();
-            // To the middle of its column, and of its band around the tube.
-            glRotatef(fx * RING_COLUMN_DEGREES + RING_COLUMN_DEGREES / 2, 0, 0, 1);
-            // A jumping knight rises with fh.
-            const float d = PIECE_STAND_DIVISOR - fh;
-            const float a =
-                tInnerRotate * (-PI) / 180 + RING_BAND_RADIANS / 2 + (fy - 1) * RING_BAND_RADIANS;
-            glTranslatef(0, std::sin(a) * (R / d) + R, std::cos(a) * (R / d));
-            // Turns the model's up axis onto the surface normal.
-            glRotatef(tInnerRotate + 90 - RING_BAND_DEGREES / 2 - (fy - 1) * RING_BAND_DEGREES, 1,
-                      0, 0);
-            if (mode == GL_SELECT) glPushName(PIECES_OFFSET + ANZ_FIGUREN * I + J);
-            // Smaller while the squares face inwards, where there is less room.
-            const float s = (tInnerRotate - 180) / 180;
-            const float scale = (0.25f * s * s + 0.75f) * 0.2f;
-            glScalef(scale, scale, scale);
-            if (mode == GL_RENDER && picked[ANZ_FIGUREN * I + J]) glScalef(1.5f, 1.5f, 1.5f);
-            if (fig.getModel() != nullptr) glCallList(*fig.getModel());
-            if (mode == GL_SELECT) glPopName();
-            glPopMatrix();
-        }
-    }
+    const float fx = fig.fposX, fy = fig.fposY, fh = fig.fposH;
+    glPushMatrix();
+    // To the middle of its column, and of its band around the tube.
+    glRotatef(fx * RING_COLUMN_DEGREES + RING_COLUMN_DEGREES / 2, 0, 0, 1);
+    // A jumping knight rises with fh.
+    const float d = PIECE_STAND_DIVISOR - fh;
+    const float a =
+        tInnerRotate * (-PI) / 180 + RING_BAND_RADIANS / 2 + (fy - 1) * RING_BAND_RADIANS;
+    glTranslatef(0, std::sin(a) * (R / d) + R, std::cos(a) * (R / d));
+    // Turns the model's up axis onto the surface normal.
+    glRotatef(tInnerRotate + 90 - RING_BAND_DEGREES / 2 - (fy - 1) * RING_BAND_DEGREES, 1, 0, 0);
+    if (mode == GL_SELECT) glPushName(PIECES_OFFSET + ANZ_FIGUREN * I + J);
+    // Smaller while the squares face inwards, where there is less room.
+    const float s = (tInnerRotate - 180) / 180;
+    const float scale = (0.25f * s * s + 0.75f) * 0.2f;
+    glScalef(scale, scale, scale);
+    if (mode == GL_RENDER && picked[ANZ_FIGUREN * I + J]) glScalef(1.5f, 1.5f, 1.5f);
+    if (fig.getModel() != nullptr) glCallList(*fig.getModel());
+    if (mode == GL_SELECT) glPopName();
+    glPopMatrix();
 }

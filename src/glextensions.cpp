@@ -100,5 +100,8 @@ bool loadFramebufferEntryPoints() {
     all &= framebufferEntryPoint(c.framebufferRenderbuffer, "glFramebufferRenderbuffer", names);
     all &= framebufferEntryPoint(c.checkFramebufferStatus, "glCheckFramebufferStatus", names);
     all &= framebufferEntryPoint(c.blitFramebuffer, "glBlitFramebuffer", names);
+    // Exported by every GL library since 1.0.
+    c.getIntegerv = glGetIntegerv;
+    c.getError = glGetError;
     return all;
 }

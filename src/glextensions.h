@@ -21,7 +21,9 @@ void loadMultitextureEntryPoints();
 
 // Framebuffer objects and the blit between framebuffers: core since GL 3.0, before that
 // GL_ARB_framebuffer_object, or GL_EXT_framebuffer_object with GL_EXT_framebuffer_blit
-// (whose entry points end in EXT and take the same arguments).
+// (whose entry points end in EXT and take the same arguments). The queries the kept pictures
+// check the window and the driver's limits with come through here too (glGetIntegerv and
+// glGetError), so that a test can stand in for a driver that would refuse them.
 struct glFramebufferCalls_t {
     PFNGLGENFRAMEBUFFERSPROC genFramebuffers;
     PFNGLBINDFRAMEBUFFERPROC bindFramebuffer;
@@ -31,6 +33,8 @@ struct glFramebufferCalls_t {
     PFNGLFRAMEBUFFERRENDERBUFFERPROC framebufferRenderbuffer;
     PFNGLCHECKFRAMEBUFFERSTATUSPROC checkFramebufferStatus;
     PFNGLBLITFRAMEBUFFERPROC blitFramebuffer;
+    void(APIENTRY* getIntegerv)(GLenum pname, GLint* data);
+    GLenum(APIENTRY* getError)();
 };
 extern glFramebufferCalls_t glFramebufferCalls;
 

@@ -85,6 +85,21 @@ int main(int argc, char** argv) {
              view->update();
              view->display();
          }},
+        {"whole frame, camera turning",
+         [] {
+             view->tRotX = std::fmod(view->tRotX + 0.5f, 360.0f);
+             view->update();
+             view->display();
+         }},
+        {"whole frame, a piece gliding",
+         [] {
+             // The camera back where it rests, a pawn a little further every frame.
+             static int step = 0;
+             view->tRotX = 0;
+             figuren[0][BAUER1].fposX = 2 + 0.5f * float(step++ % 20) / 20;
+             view->update();
+             view->display();
+         }},
         {"world only",
          [&] {
              scene([] {
@@ -104,6 +119,17 @@ int main(int argc, char** argv) {
              scene([] {
                  glRotatef(90, 1, 0, 0);
                  view->showPieces(GL_RENDER);
+             });
+         }},
+        // What keeping the checker saves: the ring with its image built and handed to the
+        // driver with its mipmaps every frame (the marks change each time), beside the ring
+        // only above, whose image stays the same.
+        {"ring, marks changing",
+         [&] {
+             scene([] {
+                 view->bitfield_valid = !view->bitfield_valid;
+                 glRotatef(90, 1, 0, 0);
+                 view->drawTorus(16, 8, 1, 1.0f / 3, GL_RENDER);
              });
          }},
         {"status lines only",

@@ -5,12 +5,16 @@
 // resting scene is a copy.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <string>
 #include <vector>
 
 #include "FXSmokeTrace.h"
+#include "Animate.h"
 #include "game_view.h"
+#include "glextensions.h"
 #include "keptPicture.h"
 #include "livingRoom.h"
 #include "skybox.h"
@@ -89,6 +93,44 @@ void restoreSmoke(Display* view, const SmokeState& s) {
     }
 }
 
+void restFrames(Display* view) {
+    for (int f = 0; f < 3; ++f) frame(view);
+}
+
+// The Alps as the program starts in them, with their one light, kept at rest: no world has
+// yet switched on the second light that the others leave on.
+void aloneInTheAlps(Display* view) {
+    glDisable(GL_LIGHT1);
+    view->allWorlds->chooseWorld(0);
+    restFrames(view);
+}
+
+// The number (16 x player + id) of the piece standing on (x, y); -1 for none.
+int pieceAt(int x, int y) {
+    for (int p = 0; p < 2; ++p)
+        for (int i = 0; i < ANZ_FIGUREN; ++i)
+            if (!figuren[p][i].getGeschlagen() && figuren[p][i].getPosX() == x &&
+                figuren[p][i].getPosY() == y)
+                return ANZ_FIGUREN * p + i;
+    return -1;
+}
+
+int occurrences(const std::string& text, const std::string& what) {
+    int n = 0;
+    for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+    return n;
+}
+
+// Writes a picture as a binary PPM (top row first), for a look at it.
+void writePicture(const Picture& px, const std::string& path) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (f == nullptr) return;
+    std::fprintf(f, "P6\n640 480\n255\n");
+    for (int y = 479; y >= 0; --y)
+        for (int x = 0; x < 640; ++x) std::fwrite(&px[(size_t(y) * 640 + x) * 4], 1, 3, f);
+    std::fclose(f);
+}
+
 class SceneCache : public GameView {
 protected:
     void SetUp() override {
@@ -119,8 +161,63 @@ protected:
         restoreSmoke(view, smoke);
     }
 
-    void rest() {
-        for (int f = 0; f < 3; ++f) frame(view);
+    void rest() { restFrames(view); }
+
+    std::string said;  // what the last move's frames printed
+
+    // The frames of a move animated from the opening, tick by tick, after the moves before
+    // it have been played and have landed; the camera rests meanwhile. kept counts the
+    // frames that drew the moving piece into the kept scene.
+    std::vector<Picture> animatedMove(const std::vector<std::vector<int>>& moves, float tick,
+                                      int& kept) {
+        board->aufstellen();
+        playerTurn = 0;
+        for (const std::vector<int>& m : moves) {
+            // Seen from where the move's square faces the camera.
+            if (&m == &moves.back()) {
+                lookAt(m[2], m[3]);
+                rest();
+            }
+            playerTurn = board->bewegen(m[0], m[1], m[2], m[3]);
+            if (&m != &moves.back()) board->tick(100);
+        }
+        std::vector<Picture> frames;
+        kept = 0;
+        for (int f = 0; f < 200 && board->myAni->running; ++f) {
+            board->tick(tick);
+            frames.push_back(frame(view));
+            if (movingPieceDrawnIntoKeptScene()) ++kept;
+        }
+        return frames;
+    }
+
+    // A move's frames drawn with the kept pictures equal those drawn in full, and all but the
+    // first two (the first draws the scene without the piece, the second keeps it) draw the
+    // moving piece into the kept scene.
+    void expectTheMoveDrawnAsInFull(const char* what, const std::vector<std::vector<int>>& moves,
+                                    float tick, bool intoKeptScene = true) {
+        SCOPED_TRACE(what);
+        testing::internal::CaptureStdout();
+        int kept = 0;
+        const glFramebufferCalls_t calls = glFramebufferCalls;
+        keptPicturesAllow(false);
+        const std::vector<Picture> full = animatedMove(moves, tick, kept);
+        keptPicturesAllow(true);
+        glFramebufferCalls = calls;
+        const std::vector<Picture> copied = animatedMove(moves, tick, kept);
+        said = testing::internal::GetCapturedStdout();
+        ASSERT_EQ(full.size(), copied.size());
+        ASSERT_GE(full.size(), 8u) << "the move takes some frames";
+        for (size_t f = 0; f < full.size(); ++f)
+            EXPECT_EQ(difference(copied[f], full[f]), "") << "frame " << f << " of the move";
+        EXPECT_EQ(kept, intoKeptScene ? int(full.size()) - 2 : 0)
+            << "frames drawing only the moving piece";
+        // QUORVEL_SHOTS=DIR writes the middle frame both ways, for a look at them.
+        if (const char* dir = std::getenv("QUORVEL_SHOTS")) {
+            const size_t mid = full.size() / 2;
+            writePicture(full[mid], std::string(dir) + "/" + what + "-full.ppm");
+            writePicture(copied[mid], std::string(dir) + "/" + what + "-kept.ppm");
+        }
     }
 };
 
@@ -170,14 +267,32 @@ TEST_F(SceneCache, AfterEveryChangeEachFrameEqualsTheOneDrawnInFull) {
         {"the valley", [] { view->allWorlds->chooseWorld(3); }},
         {"the living room with its smoke", [] { view->allWorlds->chooseWorld(2); }},
         {"the camera turned in the living room", [] { view->tRotX = 40; }},
+        // The worlds leave their lights on when another follows them: the Alps come back lit
+        // by the second light too, and must not be copied from the picture kept before.
+        {"the Alps after the Living Room",
+         [] {
+             view->tRotX = 0;
+             aloneInTheAlps(view);
+             view->allWorlds->chooseWorld(2);
+             frame(view);
+             view->allWorlds->chooseWorld(0);
+         }},
+        {"the Alps after the Valley",
+         [] {
+             aloneInTheAlps(view);
+             view->allWorlds->chooseWorld(3);
+             frame(view);  // a glance: not long enough to be kept in place of the Alps
+             view->allWorlds->chooseWorld(0);
+         }},
     };
-    testing::internal::CaptureStdout();
     rest();
+    // What the changes print (the world chosen) is dropped; the failures are not.
     for (const Change& c : changes) {
+        testing::internal::CaptureStdout();
         c.make();
+        testing::internal::GetCapturedStdout();
         expectNoStaleFrame(c.what);
     }
-    testing::internal::GetCapturedStdout();
 }
 
 TEST_F(SceneCache, ARestingSceneIsCopiedAndTheSmokeKeepsMoving) {
@@ -212,4 +327,191 @@ TEST_F(SceneCache, ARestingSceneIsCopiedAndTheSmokeKeepsMoving) {
     frame(view);
     EXPECT_FALSE(skyboxKeptSkyShown());
     testing::internal::GetCapturedStdout();
+}
+
+TEST_F(SceneCache, AGlidingPieceAndAJumpingKnightAreDrawnIntoTheSceneKeptWithoutThem) {
+    const int pawn = pieceAt(5, 2);
+    ASSERT_GE(pawn, 0);
+    for (int world : {0, 1, 3}) {
+        view->allWorlds->chooseWorld(world);
+        expectTheMoveDrawnAsInFull("a gliding pawn", {{5, 2, 6, 2}}, 0.05f);
+        expectTheMoveDrawnAsInFull("a jumping knight", {{5, 2, 6, 2}, {13, 2, 14, 2}, {4, 2, 6, 3}},
+                                   0.07f);
+    }
+    // A piece marked enlarged glides too: a click chose it before the move.
+    picked[pawn] = true;
+    expectTheMoveDrawnAsInFull("an enlarged pawn", {{5, 2, 6, 2}}, 0.05f);
+    picked[pawn] = false;
+}
+
+namespace {
+
+// Stand-ins for the driver's calls, each raising what a driver could: the real call, asked to
+// do what the driver refuses, or the window answering as a multisampled or very large one.
+glFramebufferCalls_t driver;
+
+void multisampled(GLenum name, GLint* value) {
+    driver.getIntegerv(name, value);
+    if (name == GL_SAMPLE_BUFFERS) *value = 1;
+}
+
+void smallRenderbuffers(GLenum name, GLint* value) {
+    driver.getIntegerv(name, value);
+    if (name == GL_MAX_RENDERBUFFER_SIZE) *value = 320;
+}
+
+// A depth copy may not be filtered: the real blit raises GL_INVALID_OPERATION.
+void failingBlit(GLint x0, GLint y0, GLint x1, GLint y1, GLint X0, GLint Y0, GLint X1, GLint Y1,
+                 GLbitfield, GLenum) {
+    driver.blitFramebuffer(x0, y0, x1, y1, X0, Y0, X1, Y1,
+                           GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT, GL_LINEAR);
+}
+
+GLint readFramebuffer() {
+    GLint framebuffer = 0;
+    glGetIntegerv(GL_READ_FRAMEBUFFER_BINDING, &framebuffer);
+    return framebuffer;
+}
+
+void storingFails(GLint x0, GLint y0, GLint x1, GLint y1, GLint X0, GLint Y0, GLint X1, GLint Y1,
+                  GLbitfield mask, GLenum filter) {
+    if (readFramebuffer() == 0)
+        failingBlit(x0, y0, x1, y1, X0, Y0, X1, Y1, mask, filter);
+    else
+        driver.blitFramebuffer(x0, y0, x1, y1, X0, Y0, X1, Y1, mask, filter);
+}
+
+void copyingBackFails(GLint x0, GLint y0, GLint x1, GLint y1, GLint X0, GLint Y0, GLint X1,
+                      GLint Y1, GLbitfield mask, GLenum filter) {
+    if (readFramebuffer() != 0)
+        failingBlit(x0, y0, x1, y1, X0, Y0, X1, Y1, mask, filter);
+    else
+        driver.blitFramebuffer(x0, y0, x1, y1, X0, Y0, X1, Y1, mask, filter);
+}
+
+}  // namespace
+
+TEST_F(SceneCache, ACopyThatCannotBeTrustedFallsBackToDrawingInFullAndSaysSoOnce) {
+    struct Refusal {
+        const char* what;
+        std::function<void(glFramebufferCalls_t&)> install;
+        const char* said;
+        bool keptAgainWhenGone;  // without a new start: the window's size can change back
+    } refusals[] = {
+        {"a multisampled window", [](glFramebufferCalls_t& c) { c.getIntegerv = multisampled; },
+         "The window is multisampled, so its picture cannot be kept: every frame is drawn in "
+         "full.\n",
+         false},
+        {"a window larger than a renderbuffer",
+         [](glFramebufferCalls_t& c) { c.getIntegerv = smallRenderbuffers; },
+         "The window is larger than a kept picture may be (320 pixels each way): it is drawn in "
+         "full while it stays so.\n",
+         true},
+        {"storing raises an error",
+         [](glFramebufferCalls_t& c) { c.blitFramebuffer = storingFails; },
+         "GL error 0x0502 while storing a kept picture: every frame is drawn in full.\n", false},
+        {"copying back raises an error",
+         [](glFramebufferCalls_t& c) { c.blitFramebuffer = copyingBackFails; },
+         "GL error 0x0502 while copying back a kept picture: every frame is drawn in full.\n",
+         false},
+    };
+    driver = glFramebufferCalls;
+    for (const Refusal& r : refusals) {
+        SCOPED_TRACE(r.what);
+        view->tRotX += 20;  // a scene not kept yet
+        testing::internal::CaptureStdout();
+        keptPicturesAllow(false);
+        const Picture full = frame(view);
+        keptPicturesAllow(true);
+        r.install(glFramebufferCalls);
+        std::vector<std::string> differences;
+        bool everKept = false;
+        for (int f = 1; f <= 6; ++f) {
+            differences.push_back(difference(frame(view), full));
+            everKept |= f > 3 && view->showingKeptPicture();
+        }
+        glFramebufferCalls = driver;
+        rest();
+        const std::string out = testing::internal::GetCapturedStdout();
+        for (size_t f = 0; f < differences.size(); ++f)
+            EXPECT_EQ(differences[f], "") << "frame " << f + 1;
+        EXPECT_FALSE(everKept) << "a resting scene is drawn in full";
+        EXPECT_EQ(occurrences(out, r.said), 1) << out;
+        EXPECT_EQ(occurrences(out, "\n"), 1) << "nothing else said: " << out;
+        EXPECT_EQ(view->showingKeptPicture(), r.keptAgainWhenGone);
+        EXPECT_EQ(difference(frame(view), full), "");
+        keptPicturesAllow(true);
+    }
+}
+
+TEST_F(SceneCache, AClickLeavesTheGLStateAsItFoundIt) {
+    ASSERT_TRUE(lookAt(5, 2));
+    rest();
+    glBindTexture(GL_TEXTURE_2D, 0);
+    GLfloat emission[4], emissionAfter[4];
+    glGetMaterialfv(GL_FRONT, GL_EMISSION, emission);
+    const GLboolean lighting = glIsEnabled(GL_LIGHTING);
+    const std::string pawn = "pickedname: " + std::to_string(PIECES_OFFSET + pieceAt(5, 2));
+    const std::string out = click(aimSquare(5, 2, 0.05));
+    EXPECT_NE(out.find(pawn), std::string::npos) << "the pawn on (5, 2): " << out;
+    GLint texture = -1;
+    glGetIntegerv(GL_TEXTURE_BINDING_2D, &texture);
+    EXPECT_EQ(texture, 0) << "the pass leaves no piece's texture bound";
+    glGetMaterialfv(GL_FRONT, GL_EMISSION, emissionAfter);
+    for (int i = 0; i < 4; ++i) EXPECT_EQ(emissionAfter[i], emission[i]) << i;
+    EXPECT_EQ(glIsEnabled(GL_LIGHTING), lighting);
+}
+
+TEST_F(SceneCache, WhileTheComputerThinksTheRestingSceneIsCopied) {
+    view->config_Player1 = AI;
+    view->setKiLevel(2);
+    view->move_immediately = false;
+    testing::internal::CaptureStdout();
+    view->madeMove();
+    ASSERT_NE(view->myKI, nullptr);
+    std::vector<bool> copied;
+    for (int f = 0; f < 6 && view->myKI != nullptr && !view->bitfield_valid; ++f) {
+        view->update();
+        frame(view);
+        copied.push_back(view->showingKeptPicture());
+    }
+    delete view->myKI;
+    view->myKI = nullptr;
+    view->config_Player1 = LOCAL;
+    testing::internal::GetCapturedStdout();
+    ASSERT_GE(copied.size(), 3u) << "a level-2 search from the opening takes some frames";
+    // The first frame draws the scene, the second keeps it, and from then on it is copied.
+    EXPECT_FALSE(copied[0]);
+    for (size_t f = 2; f < copied.size(); ++f) EXPECT_TRUE(copied[f]) << "frame " << f + 1;
+}
+
+namespace {
+
+// The real blit, refusing to copy depth as a driver whose window and renderbuffer depth
+// formats differ would: a filtered depth copy raises GL_INVALID_OPERATION.
+void depthCopyFails(GLint x0, GLint y0, GLint x1, GLint y1, GLint X0, GLint Y0, GLint X1, GLint Y1,
+                    GLbitfield mask, GLenum filter) {
+    driver.blitFramebuffer(x0, y0, x1, y1, X0, Y0, X1, Y1, mask,
+                           (mask & GL_DEPTH_BUFFER_BIT) != 0 ? GL_LINEAR : filter);
+}
+
+}  // namespace
+
+TEST_F(SceneCache, WhereDepthCannotBeKeptAMovingPieceIsDrawnWithTheWholeScene) {
+    driver = glFramebufferCalls;
+    keptPicturesAllow(true);
+    // Installed for the frames with the kept pictures only (the helper puts back what it
+    // found for them).
+    glFramebufferCalls.blitFramebuffer = depthCopyFails;
+    expectTheMoveDrawnAsInFull("a gliding pawn", {{5, 2, 6, 2}}, 0.05f, false);
+    glFramebufferCalls = driver;
+    EXPECT_EQ(occurrences(said,
+                          "GL error 0x0502 while storing a kept picture: a moving piece is "
+                          "drawn with the whole scene.\n"),
+              1)
+        << said;
+    // The resting scene is still kept.
+    rest();
+    EXPECT_TRUE(view->showingKeptPicture());
+    keptPicturesAllow(true);
 }
