@@ -23,7 +23,7 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from quorvel_e2e import Peer, XServer, entry_point, start_game  # noqa: E402
+from quorvel_e2e import Peer, XServer, entry_point, join_scripted_host, start_game  # noqa: E402
 
 BUILD = os.getcwd()
 EMPTY = os.path.join(BUILD, "tests", "empty_frame_bench")
@@ -74,13 +74,7 @@ def network(program, x, seconds):
     peer = Peer().listen()
     game = start_game(program, x, BUILD)
     try:
-        mark = game.mark()
-        game.click(*entry_point(4, 7))  # "Multiplayer Client"
-        game.frames(3)
-        game.type("127.0.0.1")
-        game.key("Return")
-        peer.accept()
-        game.wait_for(r"server client: '127.0.0.1'\n", since=mark)
+        join_scripted_host(game, peer)
         settle(game)
         return share(game.proc.pid, seconds)
     finally:

@@ -693,6 +693,18 @@ class Peer:
         self.sock = self._listener = None
 
 
+def join_scripted_host(game, peer):
+    """The instance joins, through its menu, a host played by a script on this machine
+    (`peer`, listening); returns once the connection is made."""
+    mark = game.mark()
+    game.click(*entry_point(4, 7))  # Multiplayer Client
+    game.frames(3)
+    game.type("127.0.0.1")
+    game.key("Return")
+    peer.accept()
+    game.wait_for(r"server client: '127.0.0.1'\n", since=mark)
+
+
 def wait_for_free_port(timeout=120):
     """Waits until nothing listens on the game's port (an earlier test's instance may still
     be going away)."""

@@ -11,7 +11,7 @@ import time
 
 import pytest
 
-from quorvel_e2e import Peer, assert_text, entry_point
+from quorvel_e2e import Peer, assert_text, entry_point, join_scripted_host
 from test_network import START, WAITING, host, join, told_the_connection_is_lost, turn_line
 
 NOT_A_MOVE = r'message ignored: not a move or "reset"'
@@ -52,10 +52,7 @@ def hosting(game):
 def joining(game):
     """The peer hosts and plays White; the instance joins it."""
     peer = Peer().listen()
-    game.click(*entry_point(4, 7))  # Multiplayer Client
-    game.type("127.0.0.1")
-    game.key("Return")
-    peer.accept()
+    join_scripted_host(game, peer)
     return peer
 
 

@@ -4,7 +4,7 @@ shows the paced rate, the clocks run, a click or a key is answered at once, a mo
 to its square, and a network game hears the peer's move."""
 import time
 
-from quorvel_e2e import Peer, assert_text, entry_point, fail
+from quorvel_e2e import Peer, assert_text, entry_point, fail, join_scripted_host
 
 # Frames of a game at rest come at most 60 times a second (the display's rate where the
 # system tells it, which Xvfb does not); a rate far above shows frames drawn as fast as the
@@ -104,13 +104,7 @@ def test_a_network_game_waiting_for_the_peer_hears_its_move(xserver, program):
     peer = Peer().listen()
     game = start_game(program, xserver)
     try:
-        mark = game.mark()
-        game.click(*entry_point(4, 7))  # "Multiplayer Client"
-        game.frames(3)
-        game.type("127.0.0.1")
-        game.key("Return")
-        peer.accept()
-        game.wait_for(r"server client: '127.0.0.1'\n", since=mark)
+        join_scripted_host(game, peer)
         rests(game)
 
         mark = game.mark()
