@@ -124,8 +124,12 @@ private:
     bool restoreKeptBackground(int moving);
     void keepBackground();
     void placeCamera();
+    void placePiece(int player, int id, GLenum mode);
     void drawPiece(int player, int id, GLenum mode);
     void drawMovingPiece(int number);
+    // The part of the window (x, y, width, height) that drawMovingPiece can draw on: the
+    // piece's model box projected, with a margin. False where that cannot be told.
+    bool movingPieceOnScreen(int number, GLint rect[4]);
     void createState(SpielFeld* feld);
     void setUpGL();
     void loadRingLayers();

@@ -200,7 +200,11 @@ bool Display::restoreKeptBackground(int moving) {
     std::memcpy(&backgroundKey, &key, sizeof key);
     backgroundKey.leftOut = moving;
     std::memset(&backgroundKey.pieces[moving], 0, sizeof backgroundKey.pieces[moving]);
-    backgroundShown = keptPictureCacheRestore(background, &backgroundKey, sizeof backgroundKey);
+    // The piece is drawn only where its box lies, so only there is the kept depth needed
+    // under it: copying the depth of the whole window would cost as much again as its colour.
+    GLint under[4];
+    backgroundShown = keptPictureCacheRestore(background, &backgroundKey, sizeof backgroundKey,
+                                              movingPieceOnScreen(moving, under) ? under : nullptr);
     return backgroundShown;
 }
 

@@ -7,6 +7,7 @@
 #include <GL/glu.h>
 #include <GL/glut.h>
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,6 +20,7 @@
 #include "SpielFeld.h"
 #include "fatal.h"
 #include "keptPicture.h"
+#include "mlkLoad.h"
 #include "tgaload.h"
 #include "worlds.h"
 
@@ -68,20 +70,31 @@ void Display::drawFrame() {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glMatrixMode(GL_MODELVIEW);
     glLoadIdentity();
-    glClear(GL_COLOR_BUFFER_BIT);
-    glClear(GL_DEPTH_BUFFER_BIT);
+    // A kept picture copied back covers the whole viewport, so where that is the whole
+    // window the buffers are cleared only for a frame that is drawn: clearing first would
+    // cost a pass over every pixel for nothing. The depth left from earlier frames is never
+    // read where the moving piece is drawn into its kept scene, whose depth is copied back
+    // under it.
+    GLint vp[4];
+    glGetIntegerv(GL_VIEWPORT, vp);
+    if (vp[0] != 0 || vp[1] != 0 || vp[2] != glutGet(GLUT_WINDOW_WIDTH) ||
+        vp[3] != glutGet(GLUT_WINDOW_HEIGHT))
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
     if (!restoreKeptScene()) {
         const int moving = movingPiece();
-        if (moving < 0) {
-            drawEverything(GL_RENDER);
+        if (moving >= 0 && restoreKeptBackground(moving)) {
+            drawMovingPiece(moving);
         } else {
-            if (!restoreKeptBackground(moving)) {
+            glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+            if (moving < 0) {
+                drawEverything(GL_RENDER);
+            } else {
                 leftOutPiece = moving;
                 drawEverything(GL_RENDER);
                 leftOutPiece = -1;
                 keepBackground();
+                drawMovingPiece(moving);
             }
-            drawMovingPiece(moving);
         }
         keepScene();
     }
@@ -307,12 +320,12 @@ void Display::showPieces(GLenum mode) {
             if (ANZ_FIGUREN * I + J != leftOutPiece) drawPiece(I, J, mode);
 }
 
-void Display::drawPiece(int I, int J, GLenum mode) {
+// From the ring's frame to the piece's own, as it is drawn: at its place on the ring, standing
+// on the surface, scaled, and enlarged while picked (in the render pass).
+void Display::placePiece(int I, int J, GLenum mode) {
     const SpielFigur& fig = figuren[I][J];
-    if (fig.getGeschlagen()) return;
     const float R = torusRadius;
     const float fx = fig.fposX, fy = fig.fposY, fh = fig.fposH;
-    glPushMatrix();
     // To the middle of its column, and of its band around the tube.
     glRotatef(fx * RING_COLUMN_DEGREES + RING_COLUMN_DEGREES / 2, 0, 0, 1);
     // A jumping knight rises with fh.
@@ -322,13 +335,70 @@ void Display::drawPiece(int I, int J, GLenum mode) {
     glTranslatef(0, std::sin(a) * (R / d) + R, std::cos(a) * (R / d));
     // Turns the model's up axis onto the surface normal.
     glRotatef(tInnerRotate + 90 - RING_BAND_DEGREES / 2 - (fy - 1) * RING_BAND_DEGREES, 1, 0, 0);
-    if (mode == GL_SELECT) glPushName(PIECES_OFFSET + ANZ_FIGUREN * I + J);
     // Smaller while the squares face inwards, where there is less room.
     const float s = (tInnerRotate - 180) / 180;
     const float scale = (0.25f * s * s + 0.75f) * 0.2f;
     glScalef(scale, scale, scale);
     if (mode == GL_RENDER && picked[ANZ_FIGUREN * I + J]) glScalef(1.5f, 1.5f, 1.5f);
+}
+
+void Display::drawPiece(int I, int J, GLenum mode) {
+    const SpielFigur& fig = figuren[I][J];
+    if (fig.getGeschlagen()) return;
+    glPushMatrix();
+    if (mode == GL_SELECT) glPushName(PIECES_OFFSET + ANZ_FIGUREN * I + J);
+    placePiece(I, J, mode);
     if (fig.getModel() != nullptr) glCallList(*fig.getModel());
     if (mode == GL_SELECT) glPopName();
     glPopMatrix();
+}
+
+bool Display::movingPieceOnScreen(int number, GLint rect[4]) {
+    const int I = number / ANZ_FIGUREN, J = number % ANZ_FIGUREN;
+    const SpielFigur& fig = figuren[I][J];
+    vec3_t lowest, highest;
+    if (fig.getModel() == nullptr || !mlkListBounds(*fig.getModel(), lowest, highest)) return false;
+    // The matrices drawMovingPiece draws the piece with.
+    GLdouble model[16], projection[16];
+    GLint viewport[4];
+    glPushMatrix();
+    placeCamera();
+    glRotatef(90, 1, 0, 0);
+    placePiece(I, J, GL_RENDER);
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glPopMatrix();
+    glGetDoublev(GL_PROJECTION_MATRIX, projection);
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    double left = 0, right = 0, bottom = 0, top = 0;
+    for (int corner = 0; corner < 8; ++corner) {
+        const double p[4] = {(corner & 1) ? highest[0] : lowest[0],
+                             (corner & 2) ? highest[1] : lowest[1],
+                             (corner & 4) ? highest[2] : lowest[2], 1};
+        double eye[4], clip[4];
+        for (int r = 0; r < 4; ++r)
+            eye[r] = model[r] * p[0] + model[4 + r] * p[1] + model[8 + r] * p[2] + model[12 + r];
+        for (int r = 0; r < 4; ++r)
+            clip[r] = projection[r] * eye[0] + projection[4 + r] * eye[1] +
+                      projection[8 + r] * eye[2] + projection[12 + r] * eye[3];
+        // A corner at or behind the eye has no place on the screen; the box's projection
+        // is bounded by its corners' only while they all lie in front.
+        if (!(clip[3] > 1e-6)) return false;
+        const double x = viewport[0] + (clip[0] / clip[3] + 1) * 0.5 * viewport[2];
+        const double y = viewport[1] + (clip[1] / clip[3] + 1) * 0.5 * viewport[3];
+        if (corner == 0 || x < left) left = x;
+        if (corner == 0 || x > right) right = x;
+        if (corner == 0 || y < bottom) bottom = y;
+        if (corner == 0 || y > top) top = y;
+    }
+    // Two pixels more each way: rasterising rounds, and the box's faces are flat while the
+    // model's triangles are not offset from them.
+    const double x0 = std::max(double(viewport[0]), std::floor(left) - 2);
+    const double y0 = std::max(double(viewport[1]), std::floor(bottom) - 2);
+    const double x1 = std::min(double(viewport[0] + viewport[2]), std::ceil(right) + 2);
+    const double y1 = std::min(double(viewport[1] + viewport[3]), std::ceil(top) + 2);
+    rect[0] = GLint(x0);
+    rect[1] = GLint(y0);
+    rect[2] = x1 > x0 ? GLint(x1 - x0) : 0;
+    rect[3] = y1 > y0 ? GLint(y1 - y0) : 0;
+    return true;
 }

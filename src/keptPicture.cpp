@@ -1,6 +1,7 @@
 // Pictures of the window kept in framebuffer objects and copied with framebuffer blits.
 #include "keptPicture.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -63,12 +64,25 @@ bool copied(bool depth, const char* what) {
 // Blits the whole picture from one framebuffer to the other, pixel for pixel, and leaves the
 // window's framebuffer bound for reading and drawing as before. The blit ignores every
 // fragment operation but the scissor test, which the callers never have on while drawing.
-void blit(GLuint from, GLuint to, int width, int height, bool depth) {
-    glFramebufferCalls.bindFramebuffer(GL_READ_FRAMEBUFFER, from);
-    glFramebufferCalls.bindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
-    const GLbitfield mask = GL_COLOR_BUFFER_BIT | (depth ? GL_DEPTH_BUFFER_BIT : 0);
-    glFramebufferCalls.blitFramebuffer(0, 0, width, height, 0, 0, width, height, mask, GL_NEAREST);
-    glFramebufferCalls.bindFramebuffer(GL_FRAMEBUFFER, 0);
+// With depthRect, the depth only in that part (clipped to the picture).
+void blit(GLuint from, GLuint to, int width, int height, bool depth,
+          const GLint* depthRect = nullptr) {
+    glFramebufferCalls_t& c = glFramebufferCalls;
+    c.bindFramebuffer(GL_READ_FRAMEBUFFER, from);
+    c.bindFramebuffer(GL_DRAW_FRAMEBUFFER, to);
+    if (depth && depthRect != nullptr) {
+        c.blitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT,
+                          GL_NEAREST);
+        const GLint x0 = std::max(0, depthRect[0]), y0 = std::max(0, depthRect[1]);
+        const GLint x1 = std::min(width, depthRect[0] + depthRect[2]);
+        const GLint y1 = std::min(height, depthRect[1] + depthRect[3]);
+        if (x1 > x0 && y1 > y0)
+            c.blitFramebuffer(x0, y0, x1, y1, x0, y0, x1, y1, GL_DEPTH_BUFFER_BIT, GL_NEAREST);
+    } else {
+        const GLbitfield mask = GL_COLOR_BUFFER_BIT | (depth ? GL_DEPTH_BUFFER_BIT : 0);
+        c.blitFramebuffer(0, 0, width, height, 0, 0, width, height, mask, GL_NEAREST);
+    }
+    c.bindFramebuffer(GL_FRAMEBUFFER, 0);
 }
 
 // The renderbuffer format whose depth a blit copies from and to the window's depth buffer:
@@ -194,14 +208,15 @@ bool keptPictureStore(keptPicture_t& picture, int width, int height, bool depth)
     return copied(depth, "while storing");
 }
 
-bool keptPictureRestore(const keptPicture_t& picture) {
+bool keptPictureRestore(const keptPicture_t& picture, const GLint* depthRect) {
     const bool depth = picture.depthbuffer != 0;
     forgetEarlierErrors();
-    blit(picture.framebuffer, 0, picture.width, picture.height, depth);
+    blit(picture.framebuffer, 0, picture.width, picture.height, depth, depthRect);
     return copied(depth, "while copying back");
 }
 
-bool keptPictureCacheRestore(keptPictureCache_t& cache, const void* key, size_t size) {
+bool keptPictureCacheRestore(keptPictureCache_t& cache, const void* key, size_t size,
+                             const GLint* depthRect) {
     if (!(cache.depth ? keptDepthPicturesAvailable() : keptPicturesAvailable())) return false;
     GLint vp[4];
     if (!drawsOnTheWindowFromItsCorner(vp)) {
@@ -210,9 +225,8 @@ bool keptPictureCacheRestore(keptPictureCache_t& cache, const void* key, size_t 
         return false;
     }
     if (!cache.keeps || !sameKey(cache.kept, key, size)) return false;
-    if (keptPictureRestore(cache.picture)) return true;
-    // What the failed copy wrote is undefined: the caller draws onto cleared buffers, as
-    // its frame began.
+    if (keptPictureRestore(cache.picture, depthRect)) return true;
+    // What the failed copy wrote is undefined: the caller draws onto cleared buffers.
     cache.keeps = false;
     glClear(GL_COLOR_BUFFER_BIT | (cache.picture.depthbuffer != 0 ? GL_DEPTH_BUFFER_BIT : 0));
     return false;

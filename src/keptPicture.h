@@ -42,9 +42,11 @@ const char* keptPicturesReport();
 bool keptPictureStore(keptPicture_t& picture, int width, int height, bool depth);
 
 // Copies the kept picture onto the back buffer, at its lower left corner, with its depth if
-// it was kept with depth. False, and keeping turned off, when the copy raised a GL error:
-// then what it copied is garbage and the caller draws the picture itself.
-bool keptPictureRestore(const keptPicture_t& picture);
+// it was kept with depth: all of it, or with depthRect (x, y, width, height) only that part
+// of the depth, the rest of the window's depth left as it was. False, and keeping turned off,
+// when the copy raised a GL error: then what it copied is garbage and the caller clears and
+// draws the picture itself.
+bool keptPictureRestore(const keptPicture_t& picture, const GLint* depthRect = nullptr);
 
 // A picture kept for as long as what it is drawn from stays the same. The caller describes
 // that with a key: the bytes of a plain struct of every input of the picture, zeroed before
@@ -59,9 +61,11 @@ struct keptPictureCache_t {
 };
 
 // Copies the kept picture onto the back buffer if it was kept for this key, and says whether
-// it did; the caller draws the picture itself otherwise. Only a picture drawn onto the
-// window's own back buffer from its lower left corner is ever kept.
-bool keptPictureCacheRestore(keptPictureCache_t& cache, const void* key, size_t size);
+// it did; the caller draws the picture itself otherwise. Only a picture drawn onto
+// the window's own back buffer from its lower left corner is ever kept. depthRect as for
+// keptPictureRestore.
+bool keptPictureCacheRestore(keptPictureCache_t& cache, const void* key, size_t size,
+                             const GLint* depthRect = nullptr);
 
 // After the caller has drawn the picture for key: keeps it once the same key has been drawn
 // twice in a row, so that a picture that changes every frame never pays for the copy.

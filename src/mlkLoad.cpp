@@ -415,6 +415,18 @@ void mlkLoad(unsigned int& list, char* file_name) {
     glNewList(list, GL_COMPILE);
     compileList(&object);
     glEndList();
+    vec3_t lowest = {0, 0, 0}, highest = {0, 0, 0};
+    bool first = true;
+    for (unsigned int m = 0; m < object.NumMeshes; ++m) {
+        const mlkMesh_t& mesh = object.Mesh[m];
+        for (unsigned int v = 0; v < mesh.NumVertices; ++v, first = false) {
+            for (int c = 0; c < 3; ++c) {
+                const float x = mesh.Vertices[v][c];
+                if (first || x < lowest[c]) lowest[c] = x;
+                if (first || x > highest[c]) highest[c] = x;
+            }
+        }
+    }
     mlkFreeObject(&object);
 
     mlkC* grown = static_cast<mlkC*>(std::realloc(mlkCache, sizeof(mlkC) * (loadedMlks + 1)));
@@ -428,5 +440,17 @@ void mlkLoad(unsigned int& list, char* file_name) {
     mlkCache = grown;
     mlkCache[loadedMlks].file_name = name;
     mlkCache[loadedMlks].list = list;
+    std::memcpy(mlkCache[loadedMlks].lowest, lowest, sizeof lowest);
+    std::memcpy(mlkCache[loadedMlks].highest, highest, sizeof highest);
     ++loadedMlks;
+}
+
+bool mlkListBounds(GLuint list, vec3_t lowest, vec3_t highest) {
+    for (int i = 0; i < loadedMlks; ++i) {
+        if (mlkCache[i].list != list) continue;
+        std::memcpy(lowest, mlkCache[i].lowest, sizeof(vec3_t));
+        std::memcpy(highest, mlkCache[i].highest, sizeof(vec3_t));
+        return true;
+    }
+    return false;
 }

@@ -37,12 +37,16 @@ struct mlkObject_t {
 struct mlkC {
     char* file_name;
     GLuint list;
+    vec3_t lowest, highest;  // the box around every vertex of the model, in its own units
 };
 
 extern mlkC* mlkCache;
 extern int loadedMlks;
 
 void mlkLoad(unsigned int& list, char* file_name);
+// The box around a loaded model's vertices, for the display list mlkLoad gave it; false for
+// a list it did not make.
+bool mlkListBounds(GLuint list, vec3_t lowest, vec3_t highest);
 void mlkFreeObject(mlkObject_t* object);
 
 // Steps of a load. The readers return false on a malformed file; mlkParseError() then

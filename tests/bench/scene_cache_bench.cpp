@@ -5,12 +5,15 @@
 // measured in the same rounds. Prints the frame rate's ratio to the empty frame: median
 // and range over the rounds.
 // Usage: scene_cache_bench [ROUNDS] [FRAMES] [WIDTH HEIGHT [cpu]]   (from build/, under Xvfb)
+// SCENE_CACHE_ONLY=TEXT measures only the worlds and scenes whose names contain TEXT ("piece",
+// "Alps"), for a profile of one kind of frame.
 #include <GL/glut.h>
 
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <vector>
 
@@ -20,6 +23,7 @@
 #include "SpielFeld.h"
 #include "bench_stats.h"
 #include "keptPicture.h"
+#include "kicontroller.h"
 #include "worlds.h"
 
 namespace {
@@ -112,6 +116,11 @@ int main(int argc, char** argv) {
     const bool available = keptPicturesAvailable();
     std::fflush(stdout);
 
+    const char* only = std::getenv("SCENE_CACHE_ONLY");
+    auto measured = [only](int w, int s) {
+        return only == nullptr || std::strstr(SCENE_NAMES[s], only) != nullptr ||
+               std::strstr(view->allWorlds->worldName(w), only) != nullptr;
+    };
     const int worlds = view->allWorlds->availableWorlds();
     // ratios[world][scene][kept]
     std::vector<std::vector<std::vector<std::vector<double>>>> ratios(
@@ -121,6 +130,7 @@ int main(int argc, char** argv) {
         for (int w = 0; w < worlds; ++w) {
             view->allWorlds->chooseWorld(w);
             for (int s = 0; s < SCENES; ++s) {
+                if (!measured(w, s)) continue;
                 view->config_Player1 = s == COMPUTER_THINKING ? AI : LOCAL;
                 // Either column first by turns, so that neither always follows the other.
                 for (int i = 0; i < 2; ++i) {
@@ -143,7 +153,9 @@ int main(int argc, char** argv) {
     std::printf("frame rate / empty frame rate: median [lowest, highest]\n");
     std::printf("%-24s %-16s %-24s %-24s\n", "world", "scene", "kept", "drawn in full");
     for (int w = 0; w < worlds; ++w) {
+        bool named = false;  // the world's name stands on its first row
         for (int s = 0; s < SCENES; ++s) {
+            if (!measured(w, s)) continue;
             char kept[64], full[64];
             const std::vector<double>& k = ratios[w][s][1];
             const std::vector<double>& f = ratios[w][s][0];
@@ -151,8 +163,9 @@ int main(int argc, char** argv) {
                           bench::quantile(k, 0), bench::quantile(k, 1));
             std::snprintf(full, sizeof full, "%.3f [%.3f, %.3f]", bench::median(f),
                           bench::quantile(f, 0), bench::quantile(f, 1));
-            std::printf("%-24s %-16s %-24s %-24s\n", s == 0 ? view->allWorlds->worldName(w) : "",
+            std::printf("%-24s %-16s %-24s %-24s\n", named ? "" : view->allWorlds->worldName(w),
                         SCENE_NAMES[s], kept, full);
+            named = true;
         }
     }
     return 0;

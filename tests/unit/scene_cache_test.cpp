@@ -185,6 +185,12 @@ protected:
         kept = 0;
         for (int f = 0; f < 200 && board->myAni->running; ++f) {
             board->tick(tick);
+            // A frame that draws the piece into the kept scene copies back only the depth
+            // under the piece; depth left nearest everywhere else hides whatever of the piece
+            // falls outside that part.
+            glClearDepth(0);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glClearDepth(1);
             frames.push_back(frame(view));
             if (movingPieceDrawnIntoKeptScene()) ++kept;
         }
