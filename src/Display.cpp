@@ -99,6 +99,7 @@ void Display::createState(SpielFeld* feld) {
 
     KI_extradebug = false;
     keptSceneShown = false;
+    stepped = false;
     positionSerial = 0;
     // No proposal yet: the stored move above belongs to no position.
     proposalSerial = ~0ul;
@@ -316,6 +317,7 @@ void Display::update() {
     // or the position can change it, and the menu or the status lines are what they were.
     // Most frames at rest are such; the frame-rate line and the clocks still change it.
     if (resting && positionSerial == position && atRest() && menu_sameAsDrawn()) return;
+    stepped = true;
     glutPostRedisplay();
 }
 

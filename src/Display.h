@@ -40,6 +40,7 @@ public:
     Worlds* allWorlds;  // owned, kept for the whole run
     bool KI_extradebug;
     bool keptSceneShown;  // the last frame copied the kept 3D picture instead of drawing it
+    bool stepped;  // a step of the game (update) has queued the status lines of the next picture
     // Changes whenever the position on the board does (a move made, a new game), so that a
     // proposal of the computer is played only in the position it was found for.
     unsigned long positionSerial;

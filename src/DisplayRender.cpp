@@ -58,6 +58,11 @@ void Display::reshape(int w, int h) {
 }
 
 void Display::display() {
+    // GLUT also asks for a picture by itself, when the window has been uncovered or mapped
+    // again; no step of the game has queued the status lines then, and those on the screen
+    // are drawn again.
+    if (!stepped) menu_queueShownAgain();
+    stepped = false;
     drawFrame();
     glutSwapBuffers();
 }

@@ -96,13 +96,21 @@ void dimWindow() {
     quad(menu_shade_40, 0, 0, menu_screenw, menu_screenh);
 }
 
-void discardQueuedTexts() {
-    while (todo_list != nullptr) {
-        menu_todo* next = todo_list->next;
-        std::free(todo_list->text);
-        delete todo_list;
-        todo_list = next;
+// The status texts the picture on the screen shows, for when it is asked for again without a
+// step of the game that queues them anew (menu_queueShownAgain).
+menu_todo* shown_list = nullptr;
+
+void freeTexts(menu_todo*& list) {
+    while (list != nullptr) {
+        menu_todo* next = list->next;
+        std::free(list->text);
+        delete list;
+        list = next;
     }
+}
+
+void discardQueuedTexts() {
+    freeTexts(todo_list);
 }
 
 void drawMenu() {
@@ -157,14 +165,11 @@ void drawInputBox() {
 void drawQueuedTexts() {
     menu_enterOverlay();
     glColorMaterial(GL_FRONT, GL_DIFFUSE);
-    while (todo_list != nullptr) {
-        menu_todo* t = todo_list;
-        printOnly(t->text, t->x, t->y);
-        todo_list = t->next;
-        std::free(t->text);
-        delete t;
-    }
+    for (const menu_todo* t = todo_list; t != nullptr; t = t->next) printOnly(t->text, t->x, t->y);
     menu_leaveOverlay();
+    freeTexts(shown_list);
+    shown_list = todo_list;
+    todo_list = nullptr;
 }
 
 }  // namespace
@@ -310,6 +315,7 @@ void menu_drawScene() {
     if (menu_activated) {
         // Status texts are queued anew every frame; while a menu covers the scene they go.
         discardQueuedTexts();
+        freeTexts(shown_list);
         if (input_is_active)
             drawInputBox();
         else if (menu_root != nullptr)
@@ -317,6 +323,17 @@ void menu_drawScene() {
     }
     if (todo_list != nullptr) drawQueuedTexts();
     menu_checkWaiting();
+}
+
+void menu_queueShownAgain() {
+    if (todo_list != nullptr) return;
+    menu_todo** tail = &todo_list;
+    for (const menu_todo* t = shown_list; t != nullptr; t = t->next) {
+        char* text = strdup(t->text);
+        if (text == nullptr) return;  // a line short for one picture; the next step has all
+        *tail = new menu_todo{text, t->x, t->y, nullptr};
+        tail = &(*tail)->next;
+    }
 }
 
 void menu_print(const char* text, text_pos align, int offset) {

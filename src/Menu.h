@@ -72,6 +72,10 @@ void menu_drawScene();
 // queued for this frame are let go, so that a frame showing the picture already on the
 // screen need not be drawn.
 bool menu_sameAsDrawn();
+// Queues the status texts the last picture showed once more, unless texts are queued already:
+// for a picture drawn again without a step of the game before it, as when the window has been
+// uncovered.
+void menu_queueShownAgain();
 void menu_print(const char* text, text_pos align, int offset);
 void menu_inputBox(const char* caption, unsigned int max_length, void (*func)(char*));
 

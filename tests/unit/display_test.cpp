@@ -735,3 +735,40 @@ TEST_F(GameView, AMoveReceivedAfterTheGameIsOverIsRefusedAsSuch) {
     view->config_Player1 = view->config_Player2 = NOTPLAYING;
     dropQueuedTexts();
 }
+
+// GLUT asks for a picture by itself when the window has been uncovered; no step of the game
+// has queued the status lines then, and the lines on the screen are drawn again, not left out.
+TEST_F(GameView, APictureAskedForAgainWithoutAStepShowsTheSameStatusLines) {
+    view->config_Player1 = view->config_Player2 = LOCAL;
+    auto frame = [] {
+        view->drawFrame();
+        std::vector<unsigned char> px(640 * 480 * 3);
+        glPixelStorei(GL_PACK_ALIGNMENT, 1);
+        glReadPixels(0, 0, 640, 480, GL_RGB, GL_UNSIGNED_BYTE, px.data());
+        return px;
+    };
+    auto queued = [] {
+        int n = 0;
+        for (const menu_todo* t = todo_list; t != nullptr; t = t->next) ++n;
+        return n;
+    };
+    view->update();
+    const int lines = queued();
+    ASSERT_GE(lines, 3) << "the turn and the two clocks";
+    const std::vector<unsigned char> shown = frame();
+    ASSERT_NE(frame(), shown) << "a frame without its lines looks different";
+    menu_queueShownAgain();
+    EXPECT_EQ(queued(), lines);
+    EXPECT_EQ(frame(), shown);
+    // Lines queued by a step are the ones drawn; none are added to them.
+    view->update();
+    menu_queueShownAgain();
+    EXPECT_EQ(queued(), lines);
+    frame();
+    // Under the menu no lines show, and none come back.
+    menu_activated = true;
+    frame();
+    menu_activated = false;
+    menu_queueShownAgain();
+    EXPECT_EQ(queued(), 0);
+}
