@@ -302,9 +302,14 @@ TEST_F(SceneCache, AfterEveryChangeEachFrameEqualsTheOneDrawnInFull) {
 }
 
 TEST_F(SceneCache, ARestingSceneIsCopiedAndTheSmokeKeepsMoving) {
-    testing::internal::CaptureStdout();
-    for (int world : {0, 1, 3}) {
+    // What choosing a world prints is dropped; the failures are not.
+    const auto choose = [](int world) {
+        testing::internal::CaptureStdout();
         view->allWorlds->chooseWorld(world);
+        testing::internal::GetCapturedStdout();
+    };
+    for (int world : {0, 1, 3}) {
+        choose(world);
         frame(view);
         EXPECT_FALSE(view->keptSceneShown) << "a new world is drawn";
         frame(view);
@@ -314,7 +319,7 @@ TEST_F(SceneCache, ARestingSceneIsCopiedAndTheSmokeKeepsMoving) {
     }
 
     // The living room is never at rest, but its sky is, while the camera rests.
-    view->allWorlds->chooseWorld(2);
+    choose(2);
     rest();
     const Picture before = frame(view);
     EXPECT_FALSE(view->keptSceneShown);
@@ -332,7 +337,6 @@ TEST_F(SceneCache, ARestingSceneIsCopiedAndTheSmokeKeepsMoving) {
     view->tRotX += 10;  // the camera moves: the sky is drawn again
     frame(view);
     EXPECT_FALSE(skyboxKeptSkyShown());
-    testing::internal::GetCapturedStdout();
 }
 
 TEST_F(SceneCache, AGlidingPieceAndAJumpingKnightAreDrawnIntoTheSceneKeptWithoutThem) {
@@ -474,7 +478,7 @@ TEST_F(SceneCache, WhileTheComputerThinksTheRestingSceneIsCopied) {
     view->move_immediately = false;
     testing::internal::CaptureStdout();
     view->madeMove();
-    ASSERT_NE(view->myKI, nullptr);
+    const bool searching = view->myKI != nullptr;
     std::vector<bool> copied;
     for (int f = 0; f < 6 && view->myKI != nullptr && !view->bitfield_valid; ++f) {
         view->update();
@@ -485,6 +489,7 @@ TEST_F(SceneCache, WhileTheComputerThinksTheRestingSceneIsCopied) {
     view->myKI = nullptr;
     view->config_Player1 = LOCAL;
     testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(searching) << "the computer's move starts a search";
     ASSERT_GE(copied.size(), 3u) << "a level-2 search from the opening takes some frames";
     // The first frame draws the scene, the second keeps it, and from then on it is copied.
     EXPECT_FALSE(copied[0]);
