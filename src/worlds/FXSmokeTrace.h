@@ -1,6 +1,6 @@
 // A column of smoke or flame rising from a fixed point: a pool of translucent textured squares
 // (layers) born one after another at the source, each fading in, growing and drifting upwards,
-// fading out and then being reborn at the source. Ages are wall-clock, applied once per draw.
+// fading out and then being reborn at the source. Ages are real seconds, applied once per draw.
 #pragma once
 
 struct Vector3f {
@@ -37,8 +37,8 @@ public:
     float startAlphaBlend;     // not used
     float colorRGB[3];         // sprite colour; white until setColor
     SmokeLayer** pSmokeLayer;  // the layer pool, owned
-    // The clock the layers are born and age by: the time of day in seconds (tget). A test
-    // that compares two drawings of the same smoke stops it.
+    // The clock the layers are born and age by: seconds on the clock that never steps (tget).
+    // A test that compares two drawings of the same smoke stops it.
     double (*clock)();
 
     explicit FXSmokeTrace(Vector3f vCenter);

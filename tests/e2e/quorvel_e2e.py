@@ -254,9 +254,10 @@ class Game:
     """The running program in the window of an X server: its output, its window, and real
     input events."""
 
-    def __init__(self, program, xserver, cwd, args=()):
+    def __init__(self, program, xserver, cwd, args=(), env=None):
         self.x = xserver
-        self.proc = subprocess.Popen([program] + list(args), cwd=cwd, env=xserver.env,
+        self.proc = subprocess.Popen([program] + list(args), cwd=cwd,
+                                     env=dict(xserver.env, **(env or {})),
                                      stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         self._out = bytearray()
         self._stamps = []  # (offset, time) of every chunk of output, as it arrived
@@ -580,10 +581,11 @@ class Game:
         self._reader.join(timeout=5)
 
 
-def start_game(program, xserver, cwd, args=(), kind=Game):
-    """Starts the program (as a `kind` of Game) and waits until its window is up and it has
-    drawn some frames (the menu is drawn from the first frame on)."""
-    game = kind(program, xserver, cwd, args)
+def start_game(program, xserver, cwd, args=(), kind=Game, env=None):
+    """Starts the program (as a `kind` of Game, with `env` added to its environment) and
+    waits until its window is up and it has drawn some frames (the menu is drawn from the
+    first frame on)."""
+    game = kind(program, xserver, cwd, args, env)
     game.wait_for_window()
     game.wait_for(r"Using world: \"Somewhere in the Alps\"\n")
     game.frames(10)
