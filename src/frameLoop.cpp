@@ -1,12 +1,13 @@
-// The game's frames under GLUT's main loop. While anything moves, frames follow each other
-// from GLUT's idle callback, as fast as the machine draws them: the computer's budget per
-// frame, the animation's speed and the clocks depend on that. While the game rests
-// (Display::atRest) a frame shows nothing that the one before did not, but drawing it still
-// costs as much as copying the kept picture back, hundreds of times a second. So at rest the
-// idle callback waits for the next frame time instead (eventWait), asleep until it comes or
-// an event arrives, and an event's frame runs at once. A paced frame that would show the very
-// picture on the screen is not drawn at all (see Display::update). The network is still
-// polled once per frame, paced or not.
+// The game's frames under GLUT's main loop. While the computer searches or a mouse button is
+// held, frames follow each other from GLUT's idle callback as fast as the machine draws them:
+// the search's budget is given per frame, and a drag must follow the pointer. Otherwise
+// (Display::framesMayWait) nothing needs more frames than the display shows: a game at rest
+// shows the same picture again, and what moves by itself (a gliding piece, the living room's
+// smoke) moves by time. Drawing those frames as fast as possible would still cost hundreds of
+// pictures a second. So then the idle callback waits for the next frame time instead
+// (eventWait), asleep until it comes or an event arrives, and an event's frame runs at once.
+// A paced frame that would show the very picture on the screen is not drawn at all (see
+// Display::update). The network is still polled once per frame, paced or not.
 //
 // The waits are not GLUT timers: the GLUT of Debian times those by the time of day, so a
 // clock set back would hold the game still for as long, and one set forward would wake it
@@ -24,7 +25,7 @@ namespace {
 
 Display* view = nullptr;
 bool pacing = true;
-bool resting = false;  // the game rests: the next frame waits for its frame time
+bool resting = false;  // the next frame waits for its frame time
 double due = 0;        // when that frame is due (tget)
 double interval = 1.0 / 60.0;
 
@@ -34,7 +35,7 @@ void step(bool waited) {
     const double start = tget();
     view->resting = waited;
     view->update();
-    resting = pacing && view->atRest();
+    resting = pacing && view->framesMayWait();
     // Frame times count from this frame's start, so the frames of a game at rest come at the
     // display's rate however long each takes.
     if (resting) due = start + interval;

@@ -2,6 +2,7 @@
 #include "FXSmokeTrace.h"
 
 #include <GL/gl.h>
+#include <algorithm>
 #include <cstdlib>
 
 #include "gltga.h"
@@ -52,6 +53,7 @@ FXSmokeTrace::FXSmokeTrace(Vector3f vCenter)
       colorRGB{1, 1, 1},
       pSmokeLayer(newPool(DEFAULT_LAYERS)),
       clock(tget),
+      lastDrawTime(0),
       textureSlots(DEFAULT_TEXTURES),
       layerSlots(DEFAULT_LAYERS) {}
 
@@ -132,6 +134,11 @@ SmokeLayer* FXSmokeTrace::newLayer(double now) {
 void FXSmokeTrace::draw() {
     // One clock reading per frame, so all layers age alike within it.
     const double now = clock();
+    double gap = lastDrawTime > 0 ? now - lastDrawTime : 1 / UPDATES_PER_SECOND;
+    if (gap < 0) gap = 0;
+    if (gap > LONGEST_GAP) gap = LONGEST_GAP;
+    const float updates = float(gap * UPDATES_PER_SECOND);
+    lastDrawTime = now;
     const int pool = numberOfLayers < layerSlots ? numberOfLayers : layerSlots;
     if (numberOfActiveLayers < pool && now > layerCreationTime + creationInterval) {
         pSmokeLayer[numberOfActiveLayers] = newLayer(now);
@@ -152,7 +159,23 @@ void FXSmokeTrace::draw() {
             delete layer;
             layer = newLayer(now);
         }
-        updateLayer(layer, now);
+        updateLayer(layer, now, updates);
+    }
+}
+
+void FXSmokeTrace::bounds(Vector3f& lowest, Vector3f& highest) const {
+    lowest = vCenter;
+    highest = {vCenter.x + sizeOfStartLayer, vCenter.y + sizeOfStartLayer, vCenter.z};
+    const int active = numberOfActiveLayers < layerSlots ? numberOfActiveLayers : layerSlots;
+    for (int k = 0; k < active; ++k) {
+        const SmokeLayer* layer = pSmokeLayer[k];
+        if (layer == nullptr) continue;
+        const Vector3f& c = layer->center;
+        const float s = layer->size;
+        lowest = {std::min(lowest.x, std::min(c.x, c.x + s)),
+                  std::min(lowest.y, std::min(c.y, c.y + s)), std::min(lowest.z, c.z)};
+        highest = {std::max(highest.x, std::max(c.x, c.x + s)),
+                   std::max(highest.y, std::max(c.y, c.y + s)), std::max(highest.z, c.z)};
     }
 }
 
@@ -188,7 +211,7 @@ void FXSmokeTrace::drawLayer(SmokeLayer* layer, bool select) {
     glEnd();
 }
 
-void FXSmokeTrace::updateLayer(SmokeLayer* layer, double now) {
+void FXSmokeTrace::updateLayer(SmokeLayer* layer, double now, float updates) {
     const float age = float(now - layer->startTime);
     const float L = float(lifeTime);
     if (!layer->blendIn) {
@@ -206,11 +229,16 @@ void FXSmokeTrace::updateLayer(SmokeLayer* layer, double now) {
     }
 
     // Grows upwards, staying centred on its x position.
-    layer->size += expandInterval;
-    layer->center.x -= expandInterval / 2;
+    const float grow = expandInterval * updates;
+    layer->size += grow;
+    layer->center.x -= grow / 2;
 
     // The drift per update grows with age; sideways it moves on about every second update.
-    const float f = age / (L / 4);
+    // The updates a frame stands for are those of the ages since the last frame, whose mean
+    // lies that much before the age now: the drift then sums as at 60 frames a second.
+    float mean = age - (updates - 1) / float(2 * UPDATES_PER_SECOND);
+    if (mean < 0) mean = 0;
+    const float f = mean / (L / 4) * updates;
     layer->center.x += -(std::rand() % 2) * vDrift.x * f;
     layer->center.y += vDrift.y * f;
     layer->center.z += -(std::rand() % 2) * vDrift.z * f;

@@ -626,6 +626,54 @@ TEST_F(GameView, MoveImmediatelyPlaysInTheSameFrameUnlessTheMenuShows) {
     menu_activated = false;
 }
 
+// With "Move AI Immediately" on, a move the computer finds while a piece still glides waits
+// until that piece has landed, so that no glide is cut short; key i plays it at once. The
+// frames here are made too fast for the glide to advance, so it lands only when told to.
+TEST_F(GameView, AnImmediateMoveWaitsUntilTheGlidingPieceHasLanded) {
+    const auto frozenFrame = [] {
+        view->frames = 0;
+        view->fps = 1e9f;
+        view->update();
+    };
+    for (bool keyI : {false, true}) {
+        SCOPED_TRACE(keyI ? "key i" : "waiting");
+        testing::internal::CaptureStdout();
+        board->aufstellen();
+        view->newGame();
+        view->config_Player1 = view->config_Player2 = AI;
+        view->move_immediately = true;
+        view->madeMove();
+        for (int i = 0; i < 100000 && playerTurn == 0; ++i) frozenFrame();
+        ASSERT_EQ(playerTurn, 1) << "White's move, found with nothing gliding, is played";
+        ASSERT_TRUE(board->myAni->running);
+        ASSERT_NE(view->myKI, nullptr) << "Black's search starts at once";
+        for (int i = 0; i < 100000 && view->myKI != nullptr; ++i) frozenFrame();
+        ASSERT_EQ(view->myKI, nullptr);
+        EXPECT_EQ(playerTurn, 1) << "found while White's piece glides: shown, not played";
+        EXPECT_TRUE(view->bitfield_valid);
+        const SpielFigur* glider = board->myAni->aktuelleFigur;
+        if (keyI) {
+            view->keyboard('i', 0, 0);
+            EXPECT_EQ(playerTurn, 0) << "key i plays it at once";
+            board->tick(100);
+            frozenFrame();
+            frozenFrame();
+            EXPECT_EQ(playerTurn, 0) << "and nothing is played twice";
+        } else {
+            for (int i = 0; i < 5; ++i) frozenFrame();
+            EXPECT_EQ(playerTurn, 1);
+            EXPECT_EQ(board->myAni->aktuelleFigur, glider);
+            board->tick(100);  // White's piece lands
+            frozenFrame();
+            EXPECT_EQ(playerTurn, 0) << "played once the piece has landed";
+            EXPECT_TRUE(board->myAni->running) << "and glides in turn";
+            EXPECT_NE(board->myAni->aktuelleFigur, glider);
+        }
+        testing::internal::GetCapturedStdout();
+        dropQueuedTexts();
+    }
+}
+
 TEST_F(GameView, OnceAKingIsTakenNothingMovesAndNoSearchStarts) {
     view->config_Player1 = view->config_Player2 = LOCAL;
     playerTurn = -2;

@@ -143,22 +143,30 @@ TEST_F(Smoke, CreationIntervalComesFromTheLayerCountOnly) {
     EXPECT_DOUBLE_EQ(smoke.lifeTime, 3.0);
 }
 
+// A clock the tests move by hand: a frame of 1 / 60 s is one update of the layers.
+double handNow = 100;
+double handClock() {
+    return handNow;
+}
+
 // Drift per update is d * age / (L / 4); with d.y 0.09 and L 0.5 a layer of age 0.5 rises by
 // 0.36. Sideways it moves on some updates and not on others; it grows by e each update,
-// keeping its middle.
+// keeping its middle. An update is a sixtieth of a second.
 TEST_F(Smoke, LayersGrowAndDriftByAge) {
     Fire fire({-0.02f, 0.09f, 0});
+    fire.smoke.clock = handClock;
     fire.smoke.draw();
-    fire.holdBirths();
+    fire.smoke.layerCreationTime = handNow + 1e6;  // no more births
     std::set<int> sideways;
     for (int update = 0; update < 40; ++update) {
-        fire.age(0, 0.5);
+        handNow += 1.0 / 60;
+        fire.layer(0).startTime = handNow - 0.5;
         const SmokeLayer before = fire.layer(0);
         fire.smoke.draw();
         const SmokeLayer& after = fire.layer(0);
         EXPECT_NEAR(after.center.y - before.center.y, 0.36f, 1e-3);
         EXPECT_EQ(after.center.z, before.center.z);
-        EXPECT_NEAR(after.size - before.size, 0.1f, 1e-5);
+        EXPECT_NEAR(after.size - before.size, 0.1f, 1e-4);
         const float dx = after.center.x - before.center.x;  // -e/2, plus 0.08 or not
         if (std::fabs(dx - -0.05f) < 1e-3)
             sideways.insert(0);
@@ -168,6 +176,39 @@ TEST_F(Smoke, LayersGrowAndDriftByAge) {
             ADD_FAILURE() << "moved sideways by " << dx;
     }
     EXPECT_EQ(sideways.size(), 2u);
+}
+
+// The smoke grows and rises by the time that passes, not by the frames drawn: frames paced to
+// the display and frames drawn as fast as the machine can show the same smoke. A long gap
+// (the world was not drawn for a while) moves it by a quarter of a second at most: a frame a
+// second for two seconds grows the layers as half a second would.
+TEST_F(Smoke, LayersGrowAndRiseAlikeAtAnyFrameRate) {
+    struct Case {
+        double fps;
+        double seconds;
+        float grown;  // e per sixtieth of a second
+    };
+    const Case cases[] = {{60, 0.4, 2.4f}, {400, 0.4, 2.4f}, {15, 0.4, 2.4f}, {1, 2, 3.0f}};
+    float risen60 = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fps);
+        Fire fire;
+        fire.smoke.clock = handClock;
+        fire.smoke.draw();
+        fire.smoke.layerCreationTime = handNow + 1e6;
+        const SmokeLayer start = fire.layer(0);
+        const int frames = int(std::lround(c.seconds * c.fps));
+        for (int k = 0; k < frames; ++k) {
+            handNow += 1 / c.fps;
+            fire.smoke.draw();
+        }
+        EXPECT_NEAR(fire.layer(0).size - start.size, c.grown, 1e-3);
+        const float risen = fire.layer(0).center.y - start.center.y;
+        if (c.fps == 60) risen60 = risen;
+        if (c.fps >= 15) {
+            EXPECT_NEAR(risen, risen60, 0.08f * risen60);
+        }
+    }
 }
 
 // --- Births and rebirths ---------------------------------------------------------------
