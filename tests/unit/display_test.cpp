@@ -17,6 +17,7 @@
 #include <unistd.h>
 
 #include "NetClient.h"
+#include "glextensions.h"
 #include "game_view.h"
 #include "timing.h"
 
@@ -734,6 +735,40 @@ TEST_F(GameView, AMoveReceivedAfterTheGameIsOverIsRefusedAsSuch) {
     close(listener);
     view->config_Player1 = view->config_Player2 = NOTPLAYING;
     dropQueuedTexts();
+}
+
+// The fatal message of a driver without what the ring is drawn with names exactly what is
+// missing.
+TEST(GLExtensions, TheStartUpCheckNamesExactlyTheMissingExtensions) {
+    const char* const multitexture = "\nThe GL_ARB_multitexture extension is not supported!.\n";
+    const char* const combine = "\nThe GL_EXT_texture_env_combine extension is not supported!.\n";
+    const char* const both =
+        "\nThe GL_ARB_multitexture and GL_EXT_texture_env_combine extensions are not "
+        "supported!.\n";
+    const struct {
+        const char* extensions;
+        const char* message;  // null: the start goes on
+    } cases[] = {
+        {"GL_ARB_multitexture GL_EXT_texture_env_combine", nullptr},
+        {"GL_EXT_abgr GL_EXT_texture_env_combine GL_ARB_depth_clamp GL_ARB_multitexture ", nullptr},
+        {"GL_ARB_texture_env_combine GL_EXT_texture_env_combine GL_NV_texture_env_combine4",
+         multitexture},
+        {"GL_ARB_multitexture", combine},
+        {"GL_ARB_multitexture GL_ARB_texture_env_combine GL_NV_texture_env_combine4 "
+         "GL_ATI_texture_env_combine3",
+         combine},
+        {"GL_EXT_abgr GL_ARB_multisample", both},
+        {"", both},
+        {nullptr, both},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extensions ? c.extensions : "(null)");
+        const char* got = glMissingExtensionsMessage(c.extensions);
+        if (c.message == nullptr)
+            EXPECT_EQ(got, nullptr) << got;
+        else
+            EXPECT_STREQ(got, c.message);
+    }
 }
 
 // GLUT asks for a picture by itself when the window has been uncovered; no step of the game
