@@ -10,6 +10,7 @@
 #include "Menu.h"
 #include "MenuTree.h"
 #include "NetClient.h"
+#include "NetConnection.h"
 #include "NetMessage.h"
 #include "NetServer.h"
 #include "SpielFeld.h"
@@ -34,9 +35,10 @@ void Display::exchangeMoves() {
         server->do_work(receive, nullptr);
         if (!server->is_ok()) {
             // An accept that failed for good: hosting has ended as if a peer were lost.
-            char why[200];
+            char why[200], reason[200];
             server->get_error(why);
-            std::printf("hosting failed: %s\n", why);
+            server->get_reason(reason);
+            netPrintFailure("hosting", why, reason);
             peerLost();
             return;
         }

@@ -13,6 +13,7 @@ NetClient::NetClient() {
     client_state = 0;
     error = 0;
     strcpy(error_msg, "everything ok");
+    error_reason[0] = '\0';
     retCode = 0;
     message[0] = '\0';
     received = 0;
@@ -36,6 +37,7 @@ void NetClient::connect_server(char* dest_ip) {
 
     error = 0;
     strcpy(error_msg, "everything ok");
+    error_reason[0] = '\0';
     outbox.length = 0;
 
     if (sock == -1) {
@@ -75,6 +77,11 @@ bool NetClient::is_connected() {
 void NetClient::get_error(char* error) {
     strncpy(error, error_msg, 199);
     error[199] = '\0';
+}
+
+void NetClient::get_reason(char* reason) {
+    strncpy(reason, error_reason, 199);
+    reason[199] = '\0';
 }
 
 void NetClient::do_work(char* result, char* tosend) {
@@ -123,7 +130,9 @@ void NetClient::check_return(int ret_code, int socket, const char* msg) {
 // Records msg as the endpoint's error and closes the socket concerned. Also used for
 // outcomes the system call reports as success (0 bytes, a partial send).
 void NetClient::record_error(int ret_code, int err, int socket, const char* msg) {
-    if (!netRecordError(verbose, ret_code, err, msg, error, error_msg, sizeof(error_msg))) return;
+    if (!netRecordError(verbose, ret_code, err, msg, error, error_msg, error_reason,
+                        sizeof(error_msg)))
+        return;
     if (socket != -1) {
         sock_close(socket);
         if (socket == sock) sock = -1;

@@ -1,6 +1,22 @@
 // The platform socket seam: BSD sockets on POSIX systems, WinSock 2.2 on Windows.
 #include "netsocket.h"
 
+#include <cerrno>
+#include <cstdio>
+
+#ifdef _WIN32
+static const int ADDRESS_IN_USE = WSAEADDRINUSE;
+#else
+static const int ADDRESS_IN_USE = EADDRINUSE;
+#endif
+
+const char* net_failure_reason(int err) {
+    if (err != ADDRESS_IN_USE) return net_error_text(err);
+    static char text[64];
+    std::snprintf(text, sizeof text, "port %u is in use by another program", unsigned(NET_PORT));
+    return text;
+}
+
 #ifndef _WIN32
 
 #include <cerrno>

@@ -78,3 +78,7 @@ int net_connect_within(int sock, const sockaddr_in* addr, int timeout_ms);
 
 // True when sock is a listening socket.
 bool net_is_listening(int sock);
+
+// Why a socket call failed, for the player: the system's text for err, except for the port
+// that another program holds, which the system words in terms of addresses.
+const char* net_failure_reason(int err);

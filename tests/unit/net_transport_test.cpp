@@ -690,6 +690,62 @@ TEST(NetServer, OfTwoServersTheFirstToListenGetsThePort) {
     EXPECT_TRUE(acceptClient(*started)) << errorOf(*started);
 }
 
+// Another program on the game's port: one that listened before the game started keeps the
+// game from binding it at all; one that binds after the game (allowing address reuse, as
+// most servers do; without it the game's bound port refuses it) and listens keeps the game
+// from listening. Either way the reason names the port.
+TEST(NetServer, AnotherProgramOnThePortIsNamedAsTheReasonHostingFails) {
+    const std::string inUse = "port 7355 is in use by another program";
+    {
+        // Listening before the game starts, without address reuse, on every address.
+        int other = -1;
+        auto deadline = Clock::now() + PORT_WAIT;
+        for (;;) {
+            other = socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in a = loopback();
+            a.sin_addr.s_addr = htonl(INADDR_ANY);
+            if (bind(other, (sockaddr*)&a, sizeof a) == 0 && listen(other, 1) == 0) break;
+            close(other);
+            other = -1;
+            if (Clock::now() > deadline) break;
+            std::this_thread::sleep_for(milliseconds(200));
+        }
+        ASSERT_NE(other, -1);
+        NetServer s;
+        s.listen_mode();
+        EXPECT_FALSE(s.is_ok());
+        EXPECT_EQ(errorOf(s), "binding to socket failed");
+        char reason[200];
+        s.get_reason(reason);
+        EXPECT_EQ(reason, inUse);
+        close(other);
+    }
+    {
+        auto s = bindServer();
+        ASSERT_TRUE(s->is_ok()) << errorOf(*s);
+        int plain = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a = loopback();
+        EXPECT_EQ(bind(plain, (sockaddr*)&a, sizeof a), -1);
+        EXPECT_EQ(errno, EADDRINUSE);
+        close(plain);
+        int other = bindRawPort();
+        ASSERT_NE(other, -1);
+        ASSERT_EQ(listen(other, 1), 0);
+        s->listen_mode();
+        EXPECT_FALSE(s->is_ok());
+        EXPECT_EQ(errorOf(*s), "listening for incoming connections failed");
+        char reason[200];
+        s->get_reason(reason);
+        EXPECT_EQ(reason, inUse);
+        // Once the other program has gone, hosting works and the reason is gone too.
+        close(other);
+        s->listen_mode();
+        EXPECT_TRUE(s->is_ok()) << errorOf(*s);
+        s->get_reason(reason);
+        EXPECT_STREQ(reason, "");
+    }
+}
+
 // A host that ended its game by closing the connection leaves the port in the kernel's wait
 // state for about a minute; a host started right after must still be able to host.
 TEST(NetServer, AHostCanHostAgainRightAfterClosingAGame) {
@@ -910,6 +966,9 @@ TEST(NetClient, RefusedConnectFailsAndTheNextAttemptConnects) {
     EXPECT_EQ(errorOf(c), "connecting to target failed");
     EXPECT_EQ(c.sock, -1);
     EXPECT_EQ(c.client_state, 1);
+    char reason[200];
+    c.get_reason(reason);
+    EXPECT_STREQ(reason, strerror(ECONNREFUSED));
 
     ASSERT_EQ(listen(holder, 1), 0);
     c.connect_server(LOOPBACK_TEXT);
