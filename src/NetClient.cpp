@@ -45,16 +45,24 @@ void NetClient::connect_server(char* dest_ip) {
         check_return(sock, sock, "getting a free socket failed");
     }
 
-    // Anything that is not a dotted address (a host name, a typo) parses as
-    // 255.255.255.255, to which no connection is ever made.
     memset(&destination, 0, sizeof(destination));
     destination.sin_family = AF_INET;
     destination.sin_port = htons(NET_PORT);
-    destination.sin_addr.s_addr = dest_ip != nullptr ? inet_addr(dest_ip) : INADDR_NONE;
+    destination.sin_addr.s_addr = htonl(INADDR_BROADCAST);
+    if (verbose) printf("connecting...");
+    if (!net_parse_ipv4(dest_ip, &destination.sin_addr)) {
+        // Anything but a plain dotted address (a host name, a typo, a short form) fails here,
+        // before any traffic; the destination stays 255.255.255.255, where nothing connects.
+        retCode = -1;
+        if (error != -1) {
+            record_error(retCode, 0, sock, "connecting to target failed");
+            strcpy(error_reason, "not an IPv4 address of four numbers 0 to 255");
+        }
+        return;
+    }
 
     // The attempt is bounded: a host that never answers must not freeze the window for the
     // minutes the system would wait. Running out of time counts as a failed connect.
-    if (verbose) printf("connecting...");
     retCode = net_connect_within(sock, &destination, CONNECT_TIMEOUT_MS);
     check_return(retCode, sock, "connecting to target failed");
 

@@ -1,9 +1,11 @@
 """Two real instances play one game over loopback: the host plays White, the client types
 the host's address and plays Black; moves made by clicks travel both ways, "Restart Game"
-resets both, and closing one tells the other that the connection is lost. Hosting that
-fails says why: a port another program holds."""
+resets both, and closing one tells the other that the connection is lost. Hosting and
+joining that fail say why: an address that is not four numbers, a port another program
+holds."""
 import os
 import re
+import select
 import socket
 import time
 
@@ -158,6 +160,31 @@ def test_the_address_box_takes_every_key_while_it_is_open(game):
     game.wait_for(r"failed to connect to server on localhost!\n", since=mark)
     out = game.since(mark)
     assert "fps" not in out and "__0__1" not in out, out
+
+
+def test_short_and_odd_address_forms_fail_at_once_without_traffic(game):
+    """Forms that other readers of addresses take for this machine ("0x7f.1" is 127.0.0.1,
+    "0" this machine) reach nobody: a host listening here sees no connection, the line says
+    why, and the menu shows its usual failure. The address in full then joins."""
+    peer = Peer().listen()
+    try:
+        for text in ["0x7f.1", "0", "127.1", "2130706433", "127.0.0.1 x", "0177.0.0.1",
+                     "127.000.000.001"]:
+            mark = join(game, text)
+            game.wait_for(r"joining failed: not an IPv4 address of four numbers 0 to 255 "
+                          r"\(connecting to target failed\)\n"
+                          r"failed to connect to server on localhost!\n", since=mark)
+            game.eventually(lambda s: assert_menu(s, NETWORK_ERROR, []))
+            assert select.select([peer._listener], [], [], 0.5)[0] == [], \
+                "%r reached the host" % text
+            game.key("Return")
+            game.eventually(lambda s: assert_menu(s, "QUORVEL", MAIN_MENU, highlighted=None))
+        mark = join(game)
+        peer.accept()
+        game.eventually(turn_line("white"))
+        assert "failed" not in game.since(mark)
+    finally:
+        peer.close()
 
 
 IN_USE = "port 7355 is in use by another program"
