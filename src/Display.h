@@ -160,8 +160,9 @@ private:
     void applyMove(int vonX, int vonY, int nachX, int nachY);
     bool playProposal(bool composeText);
     void exchangeMoves();
-    void applyPeerMessage(const netMessage_t& m);
+    bool applyPeerMessage(const netMessage_t& m);
     bool sendNow(const char* text);
+    bool connectionFailure(char* why);
     void connectionFailed(const char* why);
     void dropStranger(const char* why);
     void peerLost();

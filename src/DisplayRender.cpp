@@ -27,19 +27,13 @@
 void Display::checkMultiTexturingAbility() {
     const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     char* list = strdup(ext != nullptr ? ext : "");
-    bool multitexture = false, combine = false;
-    for (char* p = list; *p != '\0'; ++p) {
+    for (char* p = list; *p != '\0'; ++p)
         if (*p == ' ') *p = '\n';
-        if (std::strncmp(p, "GL_ARB_multitexture", 19) == 0) multitexture = true;
-        if (std::strncmp(p, "GL_EXT_texture_env_combine", 26) == 0) combine = true;
-    }
     std::printf("\nfound GL extensions\n%s", list);
     std::free(list);
-    if (multitexture && combine) {
-        std::printf("\nThe GL_ARB_multitexture extension will be used.\n");
-    } else {
-        fatalExit("\nThe GL_ARB_multitexture extension is not supported!.\n");
-    }
+    const char* missing = glMissingExtensionsMessage(ext);
+    if (missing != nullptr) fatalExit("%s", missing);
+    std::printf("\nThe GL_ARB_multitexture extension will be used.\n");
     std::printf("%s\n", keptPicturesReport());
 }
 

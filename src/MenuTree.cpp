@@ -7,6 +7,7 @@
 
 #include "Display.h"
 #include "NetClient.h"
+#include "NetConnection.h"
 #include "NetServer.h"
 #include "SpielFeld.h"
 #include "worlds.h"
@@ -306,6 +307,10 @@ void startClient(char* input) {
         gamerunning(1, 0);
         menu_root = main_menu;
     } else {
+        char why[200], reason[200];
+        _menu_netclient->get_error(why);
+        _menu_netclient->get_reason(reason);
+        netPrintFailure("joining", why, reason);
         std::printf("failed to connect to server on localhost!\n");
         show(networkError);
         _menu_netclient->disconnect();
@@ -326,6 +331,10 @@ void startServer(int i) {
         my_Display->madeMove();
         gamerunning(1, 0);
     } else {
+        char why[200], reason[200];
+        _menu_netserver->get_error(why);
+        _menu_netserver->get_reason(reason);
+        netPrintFailure("hosting", why, reason);
         show(networkError);
         networkGameGivenUp();
     }

@@ -4,7 +4,9 @@ receive holding junk gets one line saying why and lets nothing through, messages
 together are each judged in turn, the frames go on, and its going away ends the game.
 Strangers that connect to a waiting host and fail or send junk before any message are no
 players: the host drops them and waits on."""
+import os
 import re
+import signal
 import socket
 import struct
 import time
@@ -208,6 +210,34 @@ def test_joining_from_a_running_game_starts_from_the_opening_too(game):
         game.wait_for(r"White: 2 5 - 2 6\n", since=mark)
         game.move_by_clicks((13, 2), (14, 2))
         assert peer.received(timeout=1.5) == b"13;2-14;2"
+    finally:
+        peer.close()
+
+
+def test_a_connection_lost_in_the_middle_of_a_receive_ends_the_game_where_it_failed(game):
+    """The host sends a move and a restart and then resets the connection, all while the
+    joiner is busy for a moment (held still here), so that one receive brings the bytes and
+    the failure comes with the answer to the restart. The move came before the failure and is
+    applied; the restart cannot be answered and starts no game: the board keeps the position
+    the connection was lost in, and the loss is told once."""
+    peer = joining(game)
+    try:
+        game.eventually(turn_line("white"))
+        mark = game.mark()
+        os.kill(game.proc.pid, signal.SIGSTOP)
+        try:
+            peer.send(b"5;2-6;2reset")
+            _rst(peer.sock)
+            peer.sock = None
+        finally:
+            os.kill(game.proc.pid, signal.SIGCONT)
+        game.wait_for(r"receiving \[5;2-6;2reset\] \(12\)\nWhite: 2 5 - 2 6\n", since=mark)
+        told_the_connection_is_lost(game, mark)
+        out = game.since(mark)
+        assert out.count("disconnected...") == 1, out
+        moved = dict(START)
+        moved[(6, 2)] = moved.pop((5, 2))
+        assert game.board() == moved
     finally:
         peer.close()
 

@@ -3,6 +3,8 @@ the fatal start without data, and leaving through the menu."""
 import os
 import re
 
+import pytest
+
 from quorvel_e2e import MAIN_MENU, assert_menu, entry_point, fail, start_game, \
     wait_for_free_port
 
@@ -61,3 +63,29 @@ def test_without_framebuffer_objects_every_frame_is_drawn_in_full(program, xserv
         assert {(6, 2), (7, 2)} <= game.marked_squares("green")
     finally:
         game.stop()
+
+
+REQUIRED = ["GL_ARB_multitexture", "GL_EXT_texture_env_combine"]
+
+
+def test_a_driver_without_the_ring_extensions_is_told_which_are_missing(program, launch,
+                                                                         xserver):
+    """Mesa asked to hide the combine extension: the start ends with status 1 and names
+    exactly the required extensions that the printed list lacks. (Mesa cannot hide these two
+    one at a time: asked to hide one, it drops both from the list.)"""
+    xserver.env["MESA_EXTENSION_OVERRIDE"] = "-GL_EXT_texture_env_combine"
+    game = launch(os.path.dirname(program))
+    assert game.wait_exit(60) == 1
+    out = game.output()
+    listed = re.search(r"\nfound GL extensions\n((?:GL_\w+\n?)*)", out)
+    assert listed, out[-3000:]
+    missing = [e for e in REQUIRED if e not in listed.group(1)]
+    if not missing:
+        pytest.skip("this Mesa keeps both extensions whatever the override")
+    if len(missing) == 2:
+        expected = ("\nThe GL_ARB_multitexture and GL_EXT_texture_env_combine extensions "
+                    "are not supported!.\n")
+    else:
+        expected = "\nThe %s extension is not supported!.\n" % missing[0]
+    assert out.endswith(expected), out[-500:]
+    assert "will be used" not in out
