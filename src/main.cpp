@@ -2,6 +2,7 @@
 // menu, and hands every event to the menu first and then to the game view.
 #include <GL/glut.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
@@ -67,6 +68,11 @@ int main(int argc, char** argv) {
 #else
     // Progress and diagnostics line by line, also when the output goes to a pipe.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // What the game prints is for whoever reads it, and a reader that goes away (a pager, a
+    // tee or a log collector that ends) must not end the game: the next line written into
+    // the closed pipe would raise SIGPIPE, which ends the process without a word. Ignored,
+    // the writes fail quietly and the game goes on. (Sends on sockets never raise it.)
+    std::signal(SIGPIPE, SIG_IGN);
     glutInit(&argc, argv);
 #endif
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
