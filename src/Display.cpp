@@ -223,6 +223,10 @@ int Display::getKiLevel() {
     return KI_level;
 }
 
+bool Display::gameOver() const {
+    return playerTurn < 0;
+}
+
 playerType Display::kindToMove() const {
     return globalFeld->istdran != 0 ? config_Player2 : config_Player1;
 }

@@ -83,6 +83,8 @@ public:
     void tend();
     // The kind of player whose colour is to move.
     playerType kindToMove() const;
+    // A king has been taken: the game is over.
+    bool gameOver() const;
     // Nothing on the screen moves by itself: no search runs, no piece moves, no mouse button
     // of the view is held and the last frame copied the kept picture of the scene back (so
     // the camera and the world rest). Only the status lines can change, and they can wait

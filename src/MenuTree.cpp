@@ -101,6 +101,12 @@ void startMode(playerType white, playerType black, bool ai) {
     _menu_netserver->stop_listening();
     my_Display->config_Player1 = white;
     my_Display->config_Player2 = black;
+    // Once a king has been taken there is no game left to play on: the new way of playing
+    // starts a new one, as "Restart Game" does. A game still running keeps its position.
+    if (my_Display->gameOver()) {
+        my_Display->restartGame();
+        return;
+    }
     my_Display->bitfield_valid = false;
     my_Display->madeMove();
 }
