@@ -10,9 +10,16 @@ import socket
 import time
 
 from quorvel_e2e import MAIN_MENU, Peer, anchored, assert_menu, assert_text, entry_point, \
-    start_game, wait_for_free_port
+    entry_spacing, start_game, wait_for_free_port
 
 WAITING = "Waiting for client... (press return to abort)"
+
+
+def waiting_at():
+    """Where the waiting message stands: its x, y and the spacing of its glyphs, which are
+    drawn closer so that the whole message fits the window."""
+    x, advance = entry_spacing(WAITING)
+    return x, 218, advance
 NETWORK_ERROR = "Network Error! (press return)"
 # The board at the start as key O prints it: player and movement type on each square.
 ARMY = {2: "00 03 02 01", 3: "00 04 05 01", 4: "00 04 06 01", 5: "00 02 03 01"}
@@ -36,7 +43,7 @@ def turn_line(whose):
 def host(game):
     game.click(*entry_point(3, 7))  # Multiplayer Server
     # The title is wider than the window: centred, its first glyphs fall off the left.
-    game.eventually(lambda s: assert_text(s, WAITING, (640 - len(WAITING) * 16) // 2, 218))
+    game.eventually(lambda s: assert_text(s, WAITING, *waiting_at()))
 
 
 def join(game, address="127.0.0.1"):

@@ -14,7 +14,8 @@ import time
 import pytest
 
 from quorvel_e2e import Peer, assert_text, entry_point, join_scripted_host
-from test_network import START, WAITING, host, join, told_the_connection_is_lost, turn_line
+from test_network import (START, WAITING, host, join, told_the_connection_is_lost, turn_line,
+                          waiting_at)
 
 NOT_A_MOVE = r'message ignored: not a move or "reset"'
 NOT_ITS_TURN = r"move not applied: it is not the peer's turn"
@@ -271,8 +272,7 @@ def test_strangers_neither_end_nor_take_the_hosts_waiting(pair):
         staying.append(s)
         line = white.wait_for(r"not a player: .*\n", since=mark).group(0)
         assert "waiting for a client again" in line, (what, line)
-        white.eventually(lambda shot: assert_text(shot, WAITING, (640 - len(WAITING) * 16) // 2,
-                                                  218))
+        white.eventually(lambda shot: assert_text(shot, WAITING, *waiting_at()))
     assert "disconnected" not in white.output()
 
     # The real joiner gets the game, and with it the port: a third machine is refused at
