@@ -2,6 +2,7 @@
 // with a process-wide cache keyed by file name and a checker picture as fallback.
 #include "tgaload.h"
 
+#include "dataFile.h"
 #include "textureLimit.h"
 
 #include <GL/glu.h>
@@ -23,9 +24,9 @@ bool tgaCompressedTexSupport = true;
 
 namespace {
 
-// Messages of files the loader refuses. The first five are the loader's long-standing
-// texts; the rest name damage that would otherwise make it read or write out of bounds.
-char msgNotFound[] = "File not found";
+// Messages of files the loader refuses. The first four, with the data file opener's "File
+// not found", are the loader's long-standing texts; the rest name damage that would otherwise
+// make it read or write out of bounds.
 char msgColourMapped[] = "8-bit colour no longer supported";
 char msgRgb[] = "Unsupported RGB format";
 char msgGrey[] = "Must be LUMINANCE or ALPHA greyscale";
@@ -244,21 +245,22 @@ const char* tgaDecode(FILE* file, image_t* p, tgaFLAG mode) {
     return nullptr;
 }
 
+const char* tgaReadFile(const char* file_name, image_t* p, tgaFLAG mode) {
+    p->data = nullptr;
+    DataFileStatus opened;
+    FILE* file = dataFileOpen(file_name, "rb", &opened);
+    if (file == nullptr) return dataFileReason(opened);
+    const char* error = tgaDecode(file, p, mode);
+    std::fclose(file);
+    return error;
+}
+
 int tgaLoadTheImage(char* file_name, image_t* p, tgaFLAG mode) {
     tgaGetExtensions();
-    p->data = nullptr;
-    FILE* file = std::fopen(file_name, "rb");
-    if (file == nullptr) {
-        tgaError(msgNotFound, file_name, nullptr, p);
-        return 0;
-    }
-    const char* error = tgaDecode(file, p, mode);
-    if (error != nullptr) {
-        tgaError(const_cast<char*>(error), file_name, file, p);
-        return 0;
-    }
-    std::fclose(file);
-    return 1;
+    const char* error = tgaReadFile(file_name, p, mode);
+    if (error == nullptr) return 1;
+    tgaError(const_cast<char*>(error), file_name, nullptr, p);
+    return 0;
 }
 
 void tgaFlipImageData(image_t* p) {

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -356,6 +358,46 @@ TEST_F(TgaLoad, MissingFileIsACachedChecker) {
     EXPECT_NE(id, 0u);
     EXPECT_TRUE(isChecker(textureImage(id, GL_LUMINANCE, 128, 128, 1)));
     EXPECT_EQ(tgaLoadAndBind(path, 0), id);
+}
+
+// A name that is no picture file says what it is instead: the load's message, and the
+// checker in the texture made for that name.
+TEST_F(TgaLoad, FilesThatCannotBeOpenedSayWhy) {
+    const std::string where = testsupport::makeTempDir();
+    ASSERT_EQ(chmod(where.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((where + "/folder.tga").c_str(), 0755), 0);
+    ASSERT_EQ(symlink("loop.tga", (where + "/loop.tga").c_str()), 0);
+    run("convert -size 4x4 xc:'#ff8000' -type TrueColor " + where + "/locked.tga");
+    ASSERT_EQ(chmod((where + "/locked.tga").c_str(), 0), 0);
+    const struct {
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {"missing.tga", "File not found"},
+        {"folder.tga", "File is a directory"},
+        {"loop.tga", "File not readable (Too many levels of symbolic links)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = where + "/" + c.name;
+        testing::internal::CaptureStdout();
+        const GLuint id = tgaLoadAndBind(const_cast<char*>(path.c_str()), tgaFREE_DATA);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  std::string(c.message) + " - " + path + "\n");
+        EXPECT_TRUE(isChecker(textureImage(id, GL_LUMINANCE, 128, 128, 1)));
+    }
+    // Root reads any file: the refusal is met by an ordinary user, in a child that touches
+    // no GL (the reading is all that differs).
+    const std::string locked = where + "/locked.tga";
+    const testsupport::ChildOutcome o = testsupport::runInChild(
+        [&] {
+            image_t image;
+            const char* error = tgaReadFile(locked.c_str(), &image, 0);
+            std::fputs(error ? error : "read", stdout);
+        },
+        true);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, "File not readable (Permission denied)");
 }
 
 TEST_F(TgaLoad, CacheIsKeyedByTheExactPath) {
