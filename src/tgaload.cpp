@@ -26,12 +26,13 @@ namespace {
 
 // Messages of files the loader refuses. The first four, with the data file opener's "File
 // not found", are the loader's long-standing texts; the rest name damage that would otherwise
-// make it read or write out of bounds.
+// make it read or write out of bounds, or a layout it would decode into a wrong picture.
 char msgColourMapped[] = "8-bit colour no longer supported";
 char msgRgb[] = "Unsupported RGB format";
 char msgGrey[] = "Must be LUMINANCE or ALPHA greyscale";
 char msgCompressed[] = "Unsupported compressed RGB format";
 char msgImageType[] = "Unsupported image type";
+char msgColourMap[] = "Unsupported colour map";
 char msgGreyDepth[] = "Unsupported greyscale format";
 char msgSize[] = "Bad image size";
 char msgTooLarge[] = "Image too large for a texture";
@@ -165,6 +166,10 @@ const char* readHeader(FILE* file, tgaHeader_t& info) {
 // Only the image types and depths the loader decodes pass; greyscale also needs the
 // caller to say how the grey should be used.
 const char* chooseColourType(tgaHeader_t& info, tgaFLAG mode) {
+    // True-colour and grey pixels are read from right after the image ID, where a file that
+    // also carries a colour map keeps it: its entries would be taken for pixels.
+    const bool direct = info.image_type == 2 || info.image_type == 3 || info.image_type == 10;
+    if (direct && info.colour_map_type != 0) return msgColourMap;
     switch (info.image_type) {
         case 1:
         case 9:

@@ -157,6 +157,16 @@ std::vector<unsigned char> concat(std::vector<unsigned char> a,
     return a;
 }
 
+// A header that announces a colour map of `entries` 24-bit entries, followed by the map
+// (its entries 1, 2, 3, 4, 5, 6, ...). The map comes before the pixels, which follow it.
+std::vector<unsigned char> withColourMap(std::vector<unsigned char> head, int entries) {
+    head[1] = 1;
+    head[5] = uint8_t(entries);
+    head[7] = 24;
+    for (int i = 0; i < entries * 3; ++i) head.push_back(uint8_t(i + 1));
+    return head;
+}
+
 TEST_F(TgaLoad, ByteLayouts) {
     image_t image;
 
@@ -222,6 +232,15 @@ TEST_F(TgaLoad, RefusedFilesGiveTheCheckerWithTheirMessage) {
         {"mapped", concat(header(1, 2, 2, 8), {0, 0, 0, 0}), 0, "8-bit colour no longer supported"},
         {"mapped_rle", concat(header(9, 2, 2, 8), {0x83, 0}), 0,
          "8-bit colour no longer supported"},
+        // Pixels of true colour or grey with a colour map beside them: the map would be taken
+        // for the first pixels.
+        {"map_beside_rgb24",
+         concat(withColourMap(header(2, 2, 2, 24), 2), std::vector<uint8_t>(12, 9)), 0,
+         "Unsupported colour map"},
+        {"map_beside_rle32", concat(withColourMap(header(10, 2, 2, 32), 4), {0x83, 1, 2, 3, 4}), 0,
+         "Unsupported colour map"},
+        {"map_beside_grey", concat(withColourMap(header(3, 2, 2, 8), 1), {1, 2, 3, 4}),
+         tgaGREY_ALPHA, "Unsupported colour map"},
         {"type0", header(0, 2, 2, 24), 0, "Unsupported image type"},
         {"type11", concat(header(11, 2, 2, 8), {0x83, 0}), tgaGREY_ALPHA, "Unsupported image type"},
         {"grey16", concat(header(3, 2, 2, 16), std::vector<unsigned char>(8, 1)), tgaGREY_ALPHA,
