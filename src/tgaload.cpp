@@ -336,7 +336,10 @@ void tgaUploadImage(image_t* p, tgaFLAG mode) {
     glPopClientAttrib();
 }
 
-void tgaChecker(image_t* p) {
+namespace {
+
+// The fallback picture in *p, uploaded nowhere.
+void fillChecker(image_t* p) {
     std::memset(&p->info, 0, sizeof p->info);
     p->info.image_type = 3;
     p->info.width = 128;
@@ -349,20 +352,42 @@ void tgaChecker(image_t* p) {
     if (p->data == nullptr) return;
     for (int j = 0; j < 128; ++j)
         for (int i = 0; i < 128; ++i) p->data[j * 128 + i] = ((j ^ i) & 0x10) ? 0 : 255;
+}
+
+void uploadChecker(const image_t* p) {
+    if (p->data == nullptr) return;
     glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE4, 128, 128, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE,
                  p->data);
 }
 
+// The picture of a load, or its fallback when the file failed, into the bound texture.
+void uploadLoaded(image_t* p, tgaFLAG mode, bool loaded) {
+    if (loaded)
+        tgaUploadImage(p, mode);
+    else
+        uploadChecker(p);
+}
+
+}  // namespace
+
+void tgaChecker(image_t* p) {
+    fillChecker(p);
+    uploadChecker(p);
+}
+
+// The fallback picture is only made here. Its upload is left to the load, which alone knows
+// whether there is a texture for this file at all: the menu's font goes into none, and
+// whatever happens to be bound then belongs to someone else.
 void tgaError(char* error_string, char* file_name, FILE* file, image_t* p) {
     std::printf("%s - %s\n", error_string, file_name);
     tgaFree(p);
     if (file != nullptr) std::fclose(file);
-    tgaChecker(p);
+    fillChecker(p);
 }
 
 void tgaLoad(char* file_name, image_t* p, tgaFLAG mode) {
     const int ok = tgaLoadTheImage(file_name, p, mode);
-    if (ok && !(mode & tgaNO_UPLOAD)) tgaUploadImage(p, mode);
+    if (!(mode & tgaNO_UPLOAD)) uploadLoaded(p, mode, ok);
     if (mode & tgaFREE_DATA) tgaFree(p);
 }
 
@@ -388,7 +413,7 @@ GLuint tgaLoadAndBind(char* file_name, tgaFLAG mode) {
     glBindTexture(GL_TEXTURE_2D, id);
     image_t image;
     std::memset(&image, 0, sizeof image);
-    if (tgaLoadTheImage(file_name, &image, mode)) tgaUploadImage(&image, mode);
+    uploadLoaded(&image, mode, tgaLoadTheImage(file_name, &image, mode));
     tgaFree(&image);
 
     textureCache[loadedTextures].file_name = name;

@@ -419,6 +419,46 @@ TEST_F(TgaLoad, FilesThatCannotBeOpenedSayWhy) {
     EXPECT_EQ(o.out, "File not readable (Permission denied)");
 }
 
+// The fallback picture goes into the texture of the file that failed, and only there: a load
+// that uploads nothing leaves the bound texture as it was, and the caller keeps the checker.
+TEST_F(TgaLoad, FallbackOnlyIntoTheFailingFilesTexture) {
+    const std::string missing = dir + "/never-there.tga";
+    GLuint other = 0;
+    glGenTextures(1, &other);
+    glBindTexture(GL_TEXTURE_2D, other);
+    const std::vector<unsigned char> grey(4 * 4, 77);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE8, 4, 4, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE,
+                 grey.data());
+    auto untouched = [&] {
+        GLint width = 0;
+        glBindTexture(GL_TEXTURE_2D, other);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+        return width == 4 && textureImage(other, GL_LUMINANCE, 4, 4, 1) == grey;
+    };
+
+    image_t kept;
+    std::memset(&kept, 0, sizeof kept);
+    testing::internal::CaptureStdout();
+    tgaLoad(const_cast<char*>(missing.c_str()), &kept, tgaNO_UPLOAD | tgaGREY_ALPHA);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "File not found - " + missing + "\n");
+    ASSERT_NE(kept.data, nullptr);
+    EXPECT_TRUE(isChecker(std::vector<unsigned char>(kept.data, kept.data + 128 * 128)));
+    tgaFree(&kept);
+    EXPECT_TRUE(untouched());
+
+    // A texture of its own (tgaLoadAndBind) or the one its caller bound for it (tgaLoad).
+    testing::internal::CaptureStdout();
+    const GLuint own = tgaLoadAndBind(const_cast<char*>(missing.c_str()), 0);
+    EXPECT_NE(own, other);
+    EXPECT_TRUE(isChecker(textureImage(own, GL_LUMINANCE, 128, 128, 1)));
+    EXPECT_TRUE(untouched());
+    glBindTexture(GL_TEXTURE_2D, other);
+    tgaLoad(const_cast<char*>(missing.c_str()), &kept, tgaFREE_DATA);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(kept.data, nullptr);
+    EXPECT_TRUE(isChecker(textureImage(other, GL_LUMINANCE, 128, 128, 1)));
+}
+
 TEST_F(TgaLoad, CacheIsKeyedByTheExactPath) {
     const std::string path = dir + "/cache.tga";
     run("convert -size 4x4 xc:'#ff8000' -type TrueColor " + path);
