@@ -4,6 +4,7 @@
 #include "MenuState.h"
 #include "MenuText.h"
 #include "MenuTree.h"
+#include "fatal.h"
 
 #include <GL/gl.h>
 #include <algorithm>
@@ -218,7 +219,13 @@ void menu_loadFont() {
     glColorMaterial(GL_FRONT, GL_DIFFUSE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     tgaFree(&menu_p);
-    tgaLoad(fontFile, &menu_p, tgaNO_UPLOAD | tgaGREY_ALPHA);
+    // Without its font the game shows no menu text and no status lines and cannot be
+    // played, so a font that cannot be read ends it, as a missing piece model does.
+    const char* error = tgaReadFile(fontFile, &menu_p, tgaGREY_ALPHA);
+    if (error != nullptr) fatalExit("%s - %s\n", error, fontFile);
+    // Each cell is drawn from 4 pixels in and 8 narrower than it is.
+    if (menu_p.info.width / 32 <= 8 || menu_p.info.height / 8 < 1)
+        fatalExit("Font picture too small for its 32 x 8 cells - %s\n", fontFile);
     // The loader turns every picture upside down for texturing; pixel copies to the screen
     // want the rows in the file's order, bottom of the picture first.
     tgaFlipImageData(&menu_p);

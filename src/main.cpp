@@ -9,6 +9,7 @@
 #include "Display.h"
 #include "Menu.h"
 #include "SpielFeld.h"
+#include "dataFile.h"
 #ifndef _WIN32
 #include "windowIdentity.h"
 #endif
@@ -78,6 +79,9 @@ int main(int argc, char** argv) {
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(640, 480);
     glutInitWindowPosition(192, 144);
+    // Every data file is read relative to the working directory; without its data folder the
+    // game says where it looked before a window opens.
+    dataFolderRequire("data");
 #ifdef _WIN32
     __glutCreateWindowWithExit(name, std::exit);
 #else

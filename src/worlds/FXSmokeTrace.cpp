@@ -3,7 +3,10 @@
 
 #include <GL/gl.h>
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "gltga.h"
 #include "timing.h"
@@ -24,6 +27,15 @@ SmokeLayer** newPool(int slots) {
 
 int atLeastZero(int n) {
     return n < 0 ? 0 : n;
+}
+
+// Every fire reads the sprite files for itself; a file that fails is named once.
+void reportSprite(const char* reason, const char* filename) {
+    static std::vector<std::string> reported;
+    for (const std::string& name : reported)
+        if (name == filename) return;
+    reported.emplace_back(filename);
+    std::printf("%s - %s\n", reason, filename);
 }
 
 }  // namespace
@@ -113,19 +125,45 @@ bool FXSmokeTrace::addTexture(const char* filename) {
     if (numberOfTextures < 1) return false;
     if (textureIndex < 0 || textureIndex >= textureSlots) return false;
     glTga_t image;
-    const int name = image.GenId();
-    textureId[textureIndex] = name;
-    // A file that cannot be read leaves the name without an image: the sprite then shows
-    // untextured in its colour, which is all a missing sprite can do.
-    if (image.Load(const_cast<char*>(filename), name, 0)) image.Upload(1);
+    GLuint name = GLuint(image.GenId());
+    const int result =
+        image.Load(const_cast<char*>(filename), int(name), 0) ? image.Upload(1) : image.LastError();
+    if (result == 1) {
+        textureId[textureIndex] = int(name);
+    } else {
+        // Drawn without its picture a sprite is a solid square of the fire's colour; the
+        // layers take the sprites that did load instead.
+        reportSprite(image.ErrorText(result), filename);
+        glDeleteTextures(1, &name);
+        textureId[textureIndex] = NO_SPRITE;
+    }
+    // An upload refused for its size leaves the pixels with the image, which has no
+    // destructor.
+    image.Reset();
     ++textureIndex;
     return true;
 }
 
+int FXSmokeTrace::pickTexture() {
+    if (numberOfTextures <= 0) return 0;
+    // With every sprite loaded this is rand() % numberOfTextures; a slot whose sprite failed
+    // is left out and the others keep equal chances.
+    const int listed = numberOfTextures < textureSlots ? numberOfTextures : textureSlots;
+    int failed = 0;
+    for (int k = 0; k < listed; ++k)
+        if (textureId[k] == NO_SPRITE) ++failed;
+    const int choices = numberOfTextures - failed;
+    if (choices <= 0) return 0;  // no sprite at all: such layers are not drawn
+    int pick = std::rand() % choices;
+    for (int k = 0;; ++k) {
+        if (k < listed && textureId[k] == NO_SPRITE) continue;
+        if (pick-- == 0) return k;
+    }
+}
+
 SmokeLayer* FXSmokeTrace::newLayer(double now) {
     // With no textures the layer keeps slot 0, which drawLayer then finds empty.
-    const int texture = numberOfTextures > 0 ? std::rand() % numberOfTextures : 0;
-    SmokeLayer* layer = new SmokeLayer(vCenter, sizeOfStartLayer, texture, 0);
+    SmokeLayer* layer = new SmokeLayer(vCenter, sizeOfStartLayer, pickTexture(), 0);
     layer->startTime = now;
     layerCreationTime = now;
     return layer;
@@ -182,6 +220,7 @@ void FXSmokeTrace::bounds(Vector3f& lowest, Vector3f& highest) const {
 void FXSmokeTrace::drawLayer(SmokeLayer* layer, bool select) {
     const int slot = layer->textureId;
     const bool filled = slot >= 0 && slot < textureSlots && slot < numberOfTextures;
+    if (filled && textureId[slot] == NO_SPRITE) return;
     glBindTexture(GL_TEXTURE_2D, filled ? GLuint(textureId[slot]) : 0);
     const Vector3f& c = layer->center;
     const float s = layer->size;

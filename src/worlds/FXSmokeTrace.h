@@ -23,11 +23,14 @@ public:
 
 class FXSmokeTrace {
 public:
+    static constexpr int NO_SPRITE = -1;
+
     Vector3f vCenter;          // where every new layer starts
     Vector3f vDrift;           // drift speeds; none until setDrift
     int numberOfTextures;      // size of the texture list
     int textureIndex;          // next free slot of the texture list
-    int* textureId;            // GL texture names of the sprites; 0 where none was added
+    int* textureId;            // GL texture names of the sprites; 0 where none was added,
+                               // NO_SPRITE where the sprite's file could not be read
     double creationInterval;   // least time in seconds between two births
     double layerCreationTime;  // time of the latest birth
     int numberOfLayers;        // size of the layer pool
@@ -69,8 +72,9 @@ public:
     // Starts an empty texture list; the next free slot is left where it was.
     void setNumberOfTextures(int number);
     // Loads a sprite into the next free slot. False, and no texture name taken, when there is
-    // no free slot; true otherwise, also when the file could not be read (the sprite is then
-    // drawn untextured).
+    // no free slot; true otherwise, also when the file could not be read or uploaded: that is
+    // said on standard output ("reason - file", once per file), the slot holds NO_SPRITE and
+    // layers are born with the other sprites (or, with none, not drawn).
     bool addTexture(const char* filename);
     // Births, draws and ages the layers. The caller has set up blending and texturing.
     void draw();
@@ -89,5 +93,7 @@ private:
     // updates: how many of the updates above the time since the last draw stands for.
     void updateLayer(SmokeLayer* layer, double now, float updates);
     SmokeLayer* newLayer(double now);
+    // The texture slot of a new layer.
+    int pickTexture();
     void releaseLayers();
 };

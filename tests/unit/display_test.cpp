@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -648,11 +649,17 @@ TEST_F(GameView, MoveImmediatelyPlaysInTheSameFrameUnlessTheMenuShows) {
 // until that piece has landed, so that no glide is cut short; key i plays it at once. The
 // frames here are made too fast for the glide to advance, so it lands only when told to.
 TEST_F(GameView, AnImmediateMoveWaitsUntilTheGlidingPieceHasLanded) {
-    const auto frozenFrame = [] {
-        view->frames = 0;
-        view->fps = 1e9f;
-        view->update();
+    // What the frames print, returned rather than shown; a failure is shown, not captured.
+    const auto frozenFrames = [](int most, const std::function<bool()>& until) {
+        testing::internal::CaptureStdout();
+        for (int i = 0; i < most && !until(); ++i) {
+            view->frames = 0;
+            view->fps = 1e9f;
+            view->update();
+        }
+        return testing::internal::GetCapturedStdout();
     };
+    const auto never = [] { return false; };
     for (bool keyI : {false, true}) {
         SCOPED_TRACE(keyI ? "key i" : "waiting");
         testing::internal::CaptureStdout();
@@ -661,33 +668,38 @@ TEST_F(GameView, AnImmediateMoveWaitsUntilTheGlidingPieceHasLanded) {
         view->config_Player1 = view->config_Player2 = AI;
         view->move_immediately = true;
         view->madeMove();
-        for (int i = 0; i < 100000 && playerTurn == 0; ++i) frozenFrame();
+        testing::internal::GetCapturedStdout();
+        frozenFrames(100000, [] { return playerTurn != 0; });
         ASSERT_EQ(playerTurn, 1) << "White's move, found with nothing gliding, is played";
         ASSERT_TRUE(board->myAni->running);
         ASSERT_NE(view->myKI, nullptr) << "Black's search starts at once";
-        for (int i = 0; i < 100000 && view->myKI != nullptr; ++i) frozenFrame();
+        frozenFrames(100000, [] { return view->myKI == nullptr; });
         ASSERT_EQ(view->myKI, nullptr);
         EXPECT_EQ(playerTurn, 1) << "found while White's piece glides: shown, not played";
         EXPECT_TRUE(view->bitfield_valid);
         const SpielFigur* glider = board->myAni->aktuelleFigur;
         if (keyI) {
+            testing::internal::CaptureStdout();
             view->keyboard('i', 0, 0);
+            std::string out = testing::internal::GetCapturedStdout();
             EXPECT_EQ(playerTurn, 0) << "key i plays it at once";
             board->tick(100);
-            frozenFrame();
-            frozenFrame();
-            EXPECT_EQ(playerTurn, 0) << "and nothing is played twice";
+            out += frozenFrames(5, never);
+            size_t played = 0;
+            for (size_t at = out.find("Black: "); at != std::string::npos;
+                 at = out.find("Black: ", at + 1))
+                ++played;
+            EXPECT_EQ(played, 1u) << "and nothing is played twice:\n" << out;
         } else {
-            for (int i = 0; i < 5; ++i) frozenFrame();
+            frozenFrames(5, never);
             EXPECT_EQ(playerTurn, 1);
             EXPECT_EQ(board->myAni->aktuelleFigur, glider);
             board->tick(100);  // White's piece lands
-            frozenFrame();
+            frozenFrames(1, never);
             EXPECT_EQ(playerTurn, 0) << "played once the piece has landed";
             EXPECT_TRUE(board->myAni->running) << "and glides in turn";
             EXPECT_NE(board->myAni->aktuelleFigur, glider);
         }
-        testing::internal::GetCapturedStdout();
         dropQueuedTexts();
     }
 }

@@ -532,18 +532,19 @@ TEST_F(Engine, MiddleButtonShowsAndLeavesTheMenu) {
     EXPECT_TRUE(inputs().empty());
 }
 
-TEST_F(Engine, WithoutAFontOnlyThePanelsAreDrawn) {
-    // The loader's fallback picture has 4-pixel cells: no glyph fits.
-    const std::string dir = testsupport::makeTempDir();
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    ASSERT_EQ(chdir(dir.c_str()), 0);
-    testing::internal::CaptureStdout();
-    menu_loadFont();
-    const std::string said = testing::internal::GetCapturedStdout();
-    ASSERT_EQ(chdir(cwd), 0);
-    EXPECT_EQ(said, "File not found - data/ascii-glow.tga\n");
-    EXPECT_EQ(menu_char_width, 4);
+TEST_F(Engine, WithCellsTooNarrowForGlyphsOnlyThePanelsAreDrawn) {
+    // A font picture of 128 x 128 has 4-pixel cells: no glyph fits. The game refuses such a
+    // font at start-up (menu_font_test); the engine still copies no glyph from one.
+    tgaFree(&menu_p);
+    menu_p.info.width = menu_p.info.height = 128;
+    menu_p.info.components = 1;
+    menu_p.info.bytes = 128 * 128;
+    menu_p.info.tgaColourType = GL_ALPHA;
+    menu_p.data = static_cast<unsigned char*>(std::malloc(128 * 128));
+    ASSERT_NE(menu_p.data, nullptr);
+    std::memset(menu_p.data, 255, 128 * 128);
+    menu_char_width = 128 / 32;
+    menu_char_height = 128 / 8;
     EXPECT_EQ(menu_advance(), 0);
 
     myMenuEntry* m = makeMenu("QUORVEL", {"Single Player", "Exit Game"});
