@@ -2,6 +2,7 @@
 the fatal start without data, and leaving through the menu."""
 import os
 import re
+import socket
 
 from quorvel_e2e import MAIN_MENU, assert_menu, entry_point, fail, start_game, \
     wait_for_free_port
@@ -26,6 +27,15 @@ def test_start_up_output_window_and_main_menu(game):
 
     assert game.geometry()[1] == (640, 480)
     game.eventually(lambda shot: assert_menu(shot, "QUORVEL", MAIN_MENU))
+
+
+def test_window_names_its_process_and_machine(game):
+    # A desktop offers to end a window that no longer answers by the process it names, when
+    # that runs on the desktop's own machine.
+    props = game.x.run("xprop", "-id", game.window, "_NET_WM_PID", "WM_CLIENT_MACHINE")
+    lines = props.stdout.decode().splitlines()
+    assert lines == ["_NET_WM_PID(CARDINAL) = %d" % game.proc.pid,
+                     'WM_CLIENT_MACHINE(STRING) = "%s"' % socket.gethostname()], lines
 
 
 def test_missing_data_ends_with_status_1(launch, tmp_path):
