@@ -3,7 +3,7 @@ built: Debian's autopkgtest installs them and runs the test in a root of its own
 Debian made afresh by mmdebstrap with what they and the test depend on, so nothing of the
 machine's own installation changes. The test runs there with a network of its own (only
 loopback), so the game's port is its own too, and the packages install without a registry.
-Needs root: the root is entered with chroot."""
+Needs root (the root is entered with chroot) and Debian's package registry."""
 import os
 import re
 import shlex
