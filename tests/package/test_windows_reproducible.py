@@ -2,7 +2,6 @@
 tarball, in two folders of different names (one with a space), a year and a day apart by the
 clock the builds see (faketime), in time zones a day apart and under different umasks, the
 zip, the installer and quorvel.exe come out the same, byte for byte."""
-import multiprocessing
 import os
 import subprocess
 import tarfile
@@ -32,7 +31,7 @@ def build(tarball, folder, env_changes, umask):
     source = next(folder.iterdir())
     env = dict(os.environ, **env_changes)
     env.pop("SOURCE_DATE_EPOCH", None)
-    jobs = str(min(4, multiprocessing.cpu_count()))
+    jobs = str(min(4, len(os.sched_getaffinity(0))))
     prefix = ["faketime", "-f", env.pop("FAKETIME")] if "FAKETIME" in env_changes else []
 
     def run(*args):
