@@ -3,8 +3,7 @@ the fatal start without data, and leaving through the menu."""
 import os
 import re
 import shutil
-
-import pytest
+import socket
 
 import pytest
 
@@ -97,6 +96,18 @@ def test_start_without_what_it_needs_ends_with_status_1(launch, program, tmp_pat
                                                         said):
     data = data_like_the_build(program, str(tmp_path), leave_out={"ascii-glow.tga"})
     prepare(data, os.path.join(os.path.dirname(program), "data"))
+
+
+def test_window_names_its_process_and_machine(game):
+    # A desktop offers to end a window that no longer answers by the process it names, when
+    # that runs on the desktop's own machine.
+    props = game.x.run("xprop", "-id", game.window, "_NET_WM_PID", "WM_CLIENT_MACHINE")
+    lines = props.stdout.decode().splitlines()
+    assert lines == ["_NET_WM_PID(CARDINAL) = %d" % game.proc.pid,
+                     'WM_CLIENT_MACHINE(STRING) = "%s"' % socket.gethostname()], lines
+
+
+def test_missing_data_ends_with_status_1(launch, tmp_path):
     game = launch(str(tmp_path))
     assert game.wait_exit(60) == 1
     out = game.output()

@@ -85,6 +85,14 @@ def test_laid_out_as_a_game_with_a_real_maintainer(package, deb, data_deb, tree)
     assert (tree / "usr/share/games/quorvel/data/ascii-glow.tga").is_file()
 
 
+def test_holds_no_test_program(tree):
+    # The package build builds and runs the unit tests that need no display; none of them
+    # goes into a package.
+    programs = [os.path.relpath(os.path.join(d, f), tree) for d, _, names in os.walk(tree)
+                for f in names if re.search(r"_test$|gtest|gmock|CTest", f)]
+    assert not programs, programs
+
+
 def paragraphs(text):
     """The paragraphs of a machine-readable copyright file, as dicts of their fields
     (continuation lines joined with newlines)."""
