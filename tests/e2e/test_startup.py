@@ -10,6 +10,7 @@ import pytest
 from quorvel_e2e import MAIN_MENU, assert_menu, entry_point, fail, start_game, \
     wait_for_free_port
 
+
 def test_start_up_output_window_and_main_menu(game):
     out = game.output()
     expected = [
@@ -96,6 +97,10 @@ def test_start_without_what_it_needs_ends_with_status_1(launch, program, tmp_pat
                                                         said):
     data = data_like_the_build(program, str(tmp_path), leave_out={"ascii-glow.tga"})
     prepare(data, os.path.join(os.path.dirname(program), "data"))
+    game = launch(str(tmp_path))
+    assert game.wait_exit(60) == 1
+    out = game.output()
+    assert out.endswith(said.format(cwd=tmp_path)), out[-2000:]
 
 
 def test_window_names_its_process_and_machine(game):
@@ -105,13 +110,6 @@ def test_window_names_its_process_and_machine(game):
     lines = props.stdout.decode().splitlines()
     assert lines == ["_NET_WM_PID(CARDINAL) = %d" % game.proc.pid,
                      'WM_CLIENT_MACHINE(STRING) = "%s"' % socket.gethostname()], lines
-
-
-def test_missing_data_ends_with_status_1(launch, tmp_path):
-    game = launch(str(tmp_path))
-    assert game.wait_exit(60) == 1
-    out = game.output()
-    assert out.endswith(said.format(cwd=tmp_path)), out[-2000:]
 
 
 def test_missing_model_ends_with_status_1(launch, program, tmp_path):
