@@ -6,7 +6,7 @@ Both instances use the game's one port, and the host listens on it on every addr
 relay cannot listen beside it on this machine. It lives in a network namespace of its own,
 joined to this one by a virtual cable (a veth pair):
 
-    joiner --> 10.231.0.2:7355 (the relay, in its namespace) --> 10.231.0.1:7355 (the host)
+    joiner --> 10.231.x.2:7355 (the relay, in its namespace) --> 10.231.x.1:7355 (the host)
 
 The joiner types RELAY_ADDRESS instead of 127.0.0.1. Taking the relay's end of the cable down
 makes both connections go silent at once, without a FIN or a reset, like a pulled cable, and
@@ -25,11 +25,18 @@ import subprocess
 import threading
 import time
 
-# Namespace names are the machine's, not the network's: one per test process.
-NAMESPACE = "quorvel-relay-%d" % os.getpid()
-HOST_SIDE, RELAY_SIDE = "qvrelay0", "qvrelay1"
-HOST_ADDRESS, RELAY_ADDRESS = "10.231.0.1", "10.231.0.2"
-CABLE_RANGE = "10.231.0.0/30"
+# Every name carries the test process's own number, so that relays of tests running at once
+# never meet, not even two runs in the machine's own network: the namespace's name is the
+# machine's, the cable's devices (15 characters at most) and its addresses are the network's
+# (a test started by tests/netns-run has a network of its own; one started by hand may not).
+TAG = os.getpid()
+NAMESPACE = "quorvel-relay-%d" % TAG
+HOST_SIDE, RELAY_SIDE = "qvr%dh" % TAG, "qvr%dr" % TAG
+# A /30 of 10.231.0.0/16 by the process number (16384 of them, taken in turn).
+_CABLE = (TAG % 16384) * 4
+CABLE_RANGE = "10.231.%d.%d/30" % (_CABLE // 256, _CABLE % 256)
+HOST_ADDRESS = "10.231.%d.%d" % (_CABLE // 256, _CABLE % 256 + 1)
+RELAY_ADDRESS = "10.231.%d.%d" % (_CABLE // 256, _CABLE % 256 + 2)
 PORT = 7355
 CLONE_NEWNET = 0x40000000
 

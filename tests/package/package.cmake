@@ -6,4 +6,5 @@ if(QUORVEL_PACKAGES)
     add_pytest_files(${CMAKE_CURRENT_LIST_DIR} package package 1200
                      --packages ${QUORVEL_PACKAGES}
                      --wineprefix ${CMAKE_BINARY_DIR}/wineprefix)
+    share_wine_prefix(${CMAKE_CURRENT_LIST_DIR} test_windows_*.py package)
 endif()
