@@ -28,6 +28,8 @@ set(QUORVEL_GL_LIBS glu32 opengl32)
 set(QUORVEL_GLUT_LIBS FreeGLUT::freeglut_static)
 set(QUORVEL_SOCKET_LIBS ws2_32)
 set(QUORVEL_TIMING_LIBS user32 winmm)
+# The frame loop's wait for the window's next message.
+set(QUORVEL_EVENT_LIBS user32)
 set(QUORVEL_SDL_LIBS)
 add_subdirectory(src)
 

@@ -45,6 +45,9 @@ GLuint secondtexture = 0;
 GLuint thirdtexture = 0;
 
 const int TXT_SIZE = 100;
+// The longest step a frame that waited gives the animation: a machine that stalled for a
+// while lets a gliding piece go on from where it was, not jump.
+const double MAX_FRAME_GAP = 0.1;
 
 const char* getPlayerType(playerType p) {
     switch (p) {
@@ -111,6 +114,8 @@ void Display::createState(SpielFeld* feld) {
     busyFrames = 0;
     busyTime = 0;
     lastFrameAt = 0;
+    frameGap = 0;
+    playWhenLanded = false;
     firstRun = true;
     frames = 0;
     torusRadius = 1;
@@ -171,6 +176,7 @@ void Display::newGame() {
     myKI = nullptr;
     bitfield_valid = false;
     lastPiece = -1;
+    playWhenLanded = false;
 }
 
 void Display::madeMove() {
@@ -217,13 +223,20 @@ int Display::getKiLevel() {
     return KI_level;
 }
 
+bool Display::gameOver() const {
+    return playerTurn < 0;
+}
+
 playerType Display::kindToMove() const {
     return globalFeld->istdran != 0 ? config_Player2 : config_Player1;
 }
 
 bool Display::atRest() const {
-    return myKI == nullptr && !globalFeld->myAni->running && amounttoKI != kiCPUtime_mousedown &&
-           keptSceneShown;
+    return framesMayWait() && !globalFeld->myAni->running && keptSceneShown && allWorlds->still();
+}
+
+bool Display::framesMayWait() const {
+    return myKI == nullptr && amounttoKI != kiCPUtime_mousedown;
 }
 
 bool Display::remotePlays() const {
@@ -302,10 +315,14 @@ void Display::update() {
     const unsigned long position = positionSerial;
     measureFrame();
     queueStatusLines();
-    // Animations advance by two units per second of wall time.
-    const float tick = 2 / fps;
+    // Animations advance by two units per second. Frames that follow each other at once do so
+    // at the measured rate; one that waited for its frame time advances by the time it took,
+    // since the rate of the frames before may be quite another (those of a drag, say).
+    const float tick =
+        resting ? 2 * float(frameGap < MAX_FRAME_GAP ? frameGap : MAX_FRAME_GAP) : 2 / fps;
     globalFeld->tick(tick);
     allWorlds->animate(tick);
+    if (playWhenLanded && !globalFeld->myAni->running) playLandedProposal();
     // While the menu shows, every button press goes to it, so no press of the view is held;
     // a release the menu took (the middle button that opened it) must not leave the search
     // at its mouse-down crawl.
@@ -357,6 +374,7 @@ void Display::measureFrame() {
 // (never one that waited, nor the first after a wait), over eleven of them at a time.
 void Display::measureBusyRate() {
     const double now = tget();
+    frameGap = lastFrameAt > 0 && now > lastFrameAt ? now - lastFrameAt : 0;
     if (!resting && !restedBefore && lastFrameAt > 0 && now > lastFrameAt) {
         busyTime += now - lastFrameAt;
         if (++busyFrames > 10) {
@@ -433,6 +451,20 @@ void Display::takeFinishedSearch() {
     delete myKI;
     myKI = nullptr;
     proposalSerial = positionSerial;
-    // Played at once through the same path as key i, so that a peer hears of it.
+    // Played at once through the same path as key i, so that a peer hears of it; but a piece
+    // still gliding lands first.
+    if (move_immediately && !menu_is_active() && globalFeld->myAni->running) {
+        playWhenLanded = true;
+        madeMove();
+        return;
+    }
     if (!(move_immediately && !menu_is_active() && playProposal(false))) madeMove();
+}
+
+// The move found while a piece glided, now that it has landed: played as it would have been
+// then, unless the player has meanwhile turned the option off, opened the menu (which plays
+// it on the way back to the game) or played it with key i.
+void Display::playLandedProposal() {
+    playWhenLanded = false;
+    if (move_immediately && !menu_is_active()) playProposal(false);
 }

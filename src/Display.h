@@ -60,6 +60,10 @@ public:
     long busyFrames;     // frames counted towards busyFps since it was last measured
     double busyTime;     // and the seconds they took
     double lastFrameAt;  // when the last frame's step began (tget); 0 before the first
+    double frameGap;     // seconds from the step of the frame before to this one's
+    // The computer's move was found while a piece still glided, with "Move AI Immediately"
+    // on: it is played once that piece has landed, so that no glide is cut short.
+    bool playWhenLanded;
 
     // feld must already be set up. Needs the window's GL context.
     explicit Display(SpielFeld* feld);
@@ -79,11 +83,19 @@ public:
     void tend();
     // The kind of player whose colour is to move.
     playerType kindToMove() const;
+    // A king has been taken: the game is over.
+    bool gameOver() const;
     // Nothing on the screen moves by itself: no search runs, no piece moves, no mouse button
     // of the view is held and the last frame copied the kept picture of the scene back (so
     // the camera and the world rest). Only the status lines can change, and they can wait
     // for the next frame time.
     bool atRest() const;
+    // Frames may wait for the display's frame time: nothing on the screen needs more of them
+    // than the display shows. A running search is given its budget per frame and a held
+    // mouse button drags the camera along with the pointer, so their frames follow each other
+    // at once; everything else that moves (a gliding piece, the living room's smoke) moves by
+    // the time that has passed.
+    bool framesMayWait() const;
     // Both sides start a network game the moment the connection is made, each from the
     // opening on its own board with both clocks at zero, so the two boards agree.
     void startNetworkGame();
@@ -125,12 +137,18 @@ private:
     bool restoreKeptBackground(int moving);
     void keepBackground();
     void placeCamera();
+    void drawWorldEffects();
+    // What moves in the world is drawn over the finished scene, which can then be kept without
+    // it; otherwise the world is drawn whole, before the board.
+    bool worldEffectsApart() const;
     void placePiece(int player, int id, GLenum mode);
     void drawPiece(int player, int id, GLenum mode);
     void drawMovingPiece(int number);
     // The part of the window (x, y, width, height) that drawMovingPiece can draw on: the
     // piece's model box projected, with a margin. False where that cannot be told.
     bool movingPieceOnScreen(int number, GLint rect[4]);
+    // The same for what drawWorldEffects will draw.
+    bool worldEffectsOnScreen(GLint rect[4]);
     void createState(SpielFeld* feld);
     void setUpGL();
     void loadRingLayers();
@@ -139,12 +157,14 @@ private:
     void queueStatusLines();
     void thinkSlice();
     void takeFinishedSearch();
+    void playLandedProposal();
     bool remotePlays() const;
     void applyMove(int vonX, int vonY, int nachX, int nachY);
     bool playProposal(bool composeText);
     void exchangeMoves();
-    void applyPeerMessage(const netMessage_t& m);
+    bool applyPeerMessage(const netMessage_t& m);
     bool sendNow(const char* text);
+    bool connectionFailure(char* why);
     void connectionFailed(const char* why);
     void dropStranger(const char* why);
     void peerLost();

@@ -7,6 +7,11 @@
 // While one piece glides (or a knight jumps) and nothing else changes, the scene without that
 // piece is kept instead, with its depth, and each frame copies it back and draws the one piece
 // into it: the piece is hidden behind the ring where the full drawing would hide it.
+//
+// A world that moves by itself (the living room's smoke) is kept without what moves, with the
+// scene's depth: each frame copies it back and draws the smoke over it, hidden where the board
+// lies in front, as drawing it all would show it.
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -100,6 +105,12 @@ struct SceneKey {
 SceneKey key, previousKey;
 bool previousKeyRead = false;
 keptPictureCache_t cache;
+// The scene of a world with effects, kept with its depth for them.
+keptPictureCache_t sceneWithoutEffects = [] {
+    keptPictureCache_t c;
+    c.depth = true;
+    return c;
+}();
 SceneKey backgroundKey;
 bool backgroundShown = false;  // the last frame copied the scene kept without its piece
 keptPictureCache_t background = [] {
@@ -157,25 +168,43 @@ bool Display::showingKeptPicture() const {
     return keptSceneShown;
 }
 
+// Whether the scene can be kept at all: a world with effects needs the scene's depth kept.
+static bool sceneKeepable(Worlds* worlds) {
+    return keptPicturesAvailable() && (worlds->still() || keptDepthPicturesAvailable());
+}
+
+static keptPictureCache_t& sceneCache(Worlds* worlds) {
+    return worlds->still() ? cache : sceneWithoutEffects;
+}
+
+bool Display::worldEffectsApart() const {
+    return !allWorlds->still() && sceneKeepable(allWorlds);
+}
+
 bool Display::restoreKeptScene() {
     keptSceneShown = backgroundShown = false;
-    // A world that moves by itself (the living room's smoke) never rests. What is kept stays
-    // kept meanwhile: the key alone decides whether it shows what is to be drawn.
-    if (!keptPicturesAvailable() || !allWorlds->still()) {
+    // What is kept stays kept meanwhile: the key alone decides whether it shows what is to be
+    // drawn.
+    if (!sceneKeepable(allWorlds)) {
         previousKeyRead = false;
         return false;
     }
     // Copied as bytes, padding included, like the key is compared.
     if (previousKeyRead) std::memcpy(&previousKey, &key, sizeof key);
     readKey(*this, key);
-    keptSceneShown = keptPictureCacheRestore(cache, &key, sizeof key);
+    // The effects are drawn only where their box lies, so only there do they need the scene's
+    // depth: copying the depth of the whole window costs as much again as its colour.
+    GLint under[4];
+    const bool effectsKnown = worldEffectsApart() && worldEffectsOnScreen(under);
+    keptSceneShown = keptPictureCacheRestore(sceneCache(allWorlds), &key, sizeof key,
+                                             effectsKnown ? under : nullptr);
     if (keptSceneShown) previousKeyRead = true;
     return keptSceneShown;
 }
 
 void Display::keepScene() {
-    if (allWorlds->still()) keptPictureCacheOffer(cache, &key, sizeof key);
-    previousKeyRead = allWorlds->still() && keptPicturesAvailable();
+    previousKeyRead = sceneKeepable(allWorlds);
+    if (previousKeyRead) keptPictureCacheOffer(sceneCache(allWorlds), &key, sizeof key);
 }
 
 int Display::movingPiece() const {
@@ -202,9 +231,21 @@ bool Display::restoreKeptBackground(int moving) {
     std::memset(&backgroundKey.pieces[moving], 0, sizeof backgroundKey.pieces[moving]);
     // The piece is drawn only where its box lies, so only there is the kept depth needed
     // under it: copying the depth of the whole window would cost as much again as its colour.
+    // The effects of a world drawn after it need the depth under theirs as well.
     GLint under[4];
+    bool known = movingPieceOnScreen(moving, under);
+    GLint effects[4];
+    if (known && worldEffectsApart()) {
+        known = worldEffectsOnScreen(effects);
+        if (known) {
+            const GLint x0 = std::min(under[0], effects[0]), y0 = std::min(under[1], effects[1]);
+            const GLint x1 = std::max(under[0] + under[2], effects[0] + effects[2]);
+            const GLint y1 = std::max(under[1] + under[3], effects[1] + effects[3]);
+            under[0] = x0, under[1] = y0, under[2] = x1 - x0, under[3] = y1 - y0;
+        }
+    }
     backgroundShown = keptPictureCacheRestore(background, &backgroundKey, sizeof backgroundKey,
-                                              movingPieceOnScreen(moving, under) ? under : nullptr);
+                                              known ? under : nullptr);
     return backgroundShown;
 }
 

@@ -10,6 +10,7 @@
 #include "Menu.h"
 #include "MenuTree.h"
 #include "NetClient.h"
+#include "NetConnection.h"
 #include "NetMessage.h"
 #include "NetServer.h"
 #include "SpielFeld.h"
@@ -34,9 +35,10 @@ void Display::exchangeMoves() {
         server->do_work(receive, nullptr);
         if (!server->is_ok()) {
             // An accept that failed for good: hosting has ended as if a peer were lost.
-            char why[200];
+            char why[200], reason[200];
             server->get_error(why);
-            std::printf("hosting failed: %s\n", why);
+            server->get_reason(reason);
+            netPrintFailure("hosting", why, reason);
             peerLost();
             return;
         }
@@ -76,41 +78,41 @@ void Display::exchangeMoves() {
             }
         }
         if (split.count > 0) peerProven = true;
-        for (size_t i = 0; i < split.count; ++i) applyPeerMessage(split.messages[i]);
+        // In the order they were sent, for as long as the connection stands: where it fails,
+        // the game ends as it stands then, and what came after belongs to no game.
+        for (size_t i = 0; i < split.count; ++i)
+            if (!applyPeerMessage(split.messages[i])) return;
     }
 
-    if (!(viaClient ? client->is_ok() : server->is_ok())) {
-        char why[200];
-        if (viaClient)
-            client->get_error(why);
-        else
-            server->get_error(why);
-        connectionFailed(why);
-    }
+    char why[200];
+    if (connectionFailure(why)) connectionFailed(why);
 }
 
-// One message of the peer, judged in the position the messages before it have left.
-void Display::applyPeerMessage(const netMessage_t& m) {
+// One message of the peer, judged in the position the messages before it have left. False
+// when the connection failed on it (and the failure has been dealt with).
+bool Display::applyPeerMessage(const netMessage_t& m) {
     if (m.kind == NET_RESET) {
         if (restartsUnconfirmed > 0) {
             // The peer has set up anew as well (it answered, or it restarted at the same
             // moment): what it sends from here on belongs to the new game.
             --restartsUnconfirmed;
             std::printf("restart confirmed by the peer\n");
-            return;
+            return true;
         }
+        // The answer tells the peer where this side's moves of the old game end: it sets up
+        // anew at once, but ignores what it receives until the answer arrives. It goes first:
+        // a restart that cannot be answered has no game to start, and the board keeps the
+        // position the connection was lost in.
+        if (!sendNow(RESET_TEXT)) return false;
         globalFeld->aufstellen();
         newGame();
-        // The answer tells the peer where this side's moves of the old game end: it sets up
-        // anew at once, but ignores what it receives until the answer arrives.
-        sendNow(RESET_TEXT);
         madeMove();
-        return;
+        return true;
     }
     if (restartsUnconfirmed > 0) {
         // Sent before the peer saw this side's restart: a move of the game that has ended.
         std::printf("move not applied: the peer has not seen the restart yet\n");
-        return;
+        return true;
     }
     if (playerTurn < 0)
         std::printf("move not applied: the game is over\n");
@@ -120,6 +122,7 @@ void Display::applyPeerMessage(const netMessage_t& m) {
         applyMove(m.vonX, m.vonY, m.nachX, m.nachY);
     bitfield_valid = false;
     madeMove();
+    return true;
 }
 
 void Display::restartGame() {
@@ -133,24 +136,31 @@ void Display::restartGame() {
 }
 
 // Hands a text to the endpoint of the game at once, behind anything still waiting to go out.
-// A failed send ends the connection; false then.
+// A connection that has failed, in this send or earlier in the same poll, ends the game;
+// false then.
 bool Display::sendNow(const char* text) {
     char buffer[NET_LONGEST_MESSAGE + 1];
     std::snprintf(buffer, sizeof buffer, "%s", text);
-    char why[200];
-    if (client->is_connected()) {
+    if (client->is_connected())
         client->do_work(nullptr, buffer);
-        if (client->is_ok()) return true;
-        client->get_error(why);
-    } else if (server->is_connected()) {
+    else if (server->is_connected())
         server->do_work(nullptr, buffer);
-        if (server->is_ok()) return true;
-        server->get_error(why);
-    } else {
-        return true;
-    }
+    char why[200];
+    if (!connectionFailure(why)) return true;
     connectionFailed(why);
     return false;
+}
+
+// Whether the endpoint of this side's network game has recorded an error, and which.
+bool Display::connectionFailure(char* why) {
+    if (hostsTheGame(*this)) {
+        if (server->is_ok()) return false;
+        server->get_error(why);
+    } else {
+        if (client->is_ok()) return false;
+        client->get_error(why);
+    }
+    return true;
 }
 
 void Display::connectionFailed(const char* why) {

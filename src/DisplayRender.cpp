@@ -27,19 +27,13 @@
 void Display::checkMultiTexturingAbility() {
     const char* ext = reinterpret_cast<const char*>(glGetString(GL_EXTENSIONS));
     char* list = strdup(ext != nullptr ? ext : "");
-    bool multitexture = false, combine = false;
-    for (char* p = list; *p != '\0'; ++p) {
+    for (char* p = list; *p != '\0'; ++p)
         if (*p == ' ') *p = '\n';
-        if (std::strncmp(p, "GL_ARB_multitexture", 19) == 0) multitexture = true;
-        if (std::strncmp(p, "GL_EXT_texture_env_combine", 26) == 0) combine = true;
-    }
     std::printf("\nfound GL extensions\n%s", list);
     std::free(list);
-    if (multitexture && combine) {
-        std::printf("\nThe GL_ARB_multitexture extension will be used.\n");
-    } else {
-        fatalExit("\nThe GL_ARB_multitexture extension is not supported!.\n");
-    }
+    const char* missing = glMissingExtensionsMessage(ext);
+    if (missing != nullptr) fatalExit("%s", missing);
+    std::printf("\nThe GL_ARB_multitexture extension will be used.\n");
     std::printf("%s\n", keptPicturesReport());
 }
 
@@ -103,6 +97,7 @@ void Display::drawFrame() {
         }
         keepScene();
     }
+    if (worldEffectsApart()) drawWorldEffects();
     glPopAttrib();
     glMatrixMode(GL_MODELVIEW);
     menu_drawScene();
@@ -121,7 +116,12 @@ void Display::drawEverything(GLenum mode) {
     placeCamera();
 
     glEnable(GL_TEXTURE_2D);
-    allWorlds->draw(mode);
+    // A picture that can be kept leaves what moves in the world to drawWorldEffects, over the
+    // finished scene; a selection pass has no scene to keep.
+    if (mode == GL_RENDER && worldEffectsApart())
+        allWorlds->drawScenery(mode);
+    else
+        allWorlds->draw(mode);
 
     glPushMatrix();
     glDisable(GL_TEXTURE_2D);
@@ -130,6 +130,14 @@ void Display::drawEverything(GLenum mode) {
     drawTorus(16, 8, torusRadius, torusRadius / torusRadiusProportion, mode);
     showPieces(mode);
     glPopMatrix();
+    glPopMatrix();
+}
+
+// What moves in the world by itself, over the finished scene and its depth, from the camera.
+void Display::drawWorldEffects() {
+    glPushMatrix();
+    placeCamera();
+    allWorlds->drawEffects();
     glPopMatrix();
 }
 
@@ -358,20 +366,17 @@ void Display::drawPiece(int I, int J, GLenum mode) {
     glPopMatrix();
 }
 
-bool Display::movingPieceOnScreen(int number, GLint rect[4]) {
-    const int I = number / ANZ_FIGUREN, J = number % ANZ_FIGUREN;
-    const SpielFigur& fig = figuren[I][J];
-    vec3_t lowest, highest;
-    if (fig.getModel() == nullptr || !mlkListBounds(*fig.getModel(), lowest, highest)) return false;
-    // The matrices drawMovingPiece draws the piece with.
-    GLdouble model[16], projection[16];
+namespace {
+
+// The part of the viewport (x, y, width, height) that a box (lowest and highest corner, in the
+// coordinates of the modelview matrix `model`) covers, with two pixels to spare each way:
+// rasterising rounds, and what lies in the box is not offset from its faces. False where a
+// corner lies at or behind the eye: the projection of the box is bounded by its corners' only
+// while they all lie in front.
+bool boxOnScreen(const GLdouble model[16], const double lowest[3], const double highest[3],
+                 GLint rect[4]) {
+    GLdouble projection[16];
     GLint viewport[4];
-    glPushMatrix();
-    placeCamera();
-    glRotatef(90, 1, 0, 0);
-    placePiece(I, J, GL_RENDER);
-    glGetDoublev(GL_MODELVIEW_MATRIX, model);
-    glPopMatrix();
     glGetDoublev(GL_PROJECTION_MATRIX, projection);
     glGetIntegerv(GL_VIEWPORT, viewport);
     double left = 0, right = 0, bottom = 0, top = 0;
@@ -385,8 +390,6 @@ bool Display::movingPieceOnScreen(int number, GLint rect[4]) {
         for (int r = 0; r < 4; ++r)
             clip[r] = projection[r] * eye[0] + projection[4 + r] * eye[1] +
                       projection[8 + r] * eye[2] + projection[12 + r] * eye[3];
-        // A corner at or behind the eye has no place on the screen; the box's projection
-        // is bounded by its corners' only while they all lie in front.
         if (!(clip[3] > 1e-6)) return false;
         const double x = viewport[0] + (clip[0] / clip[3] + 1) * 0.5 * viewport[2];
         const double y = viewport[1] + (clip[1] / clip[3] + 1) * 0.5 * viewport[3];
@@ -395,8 +398,6 @@ bool Display::movingPieceOnScreen(int number, GLint rect[4]) {
         if (corner == 0 || y < bottom) bottom = y;
         if (corner == 0 || y > top) top = y;
     }
-    // Two pixels more each way: rasterising rounds, and the box's faces are flat while the
-    // model's triangles are not offset from them.
     const double x0 = std::max(double(viewport[0]), std::floor(left) - 2);
     const double y0 = std::max(double(viewport[1]), std::floor(bottom) - 2);
     const double x1 = std::min(double(viewport[0] + viewport[2]), std::ceil(right) + 2);
@@ -406,4 +407,38 @@ bool Display::movingPieceOnScreen(int number, GLint rect[4]) {
     rect[2] = x1 > x0 ? GLint(x1 - x0) : 0;
     rect[3] = y1 > y0 ? GLint(y1 - y0) : 0;
     return true;
+}
+
+}  // namespace
+
+bool Display::movingPieceOnScreen(int number, GLint rect[4]) {
+    const int I = number / ANZ_FIGUREN, J = number % ANZ_FIGUREN;
+    const SpielFigur& fig = figuren[I][J];
+    vec3_t lowest, highest;
+    if (fig.getModel() == nullptr || !mlkListBounds(*fig.getModel(), lowest, highest)) return false;
+    // The matrices drawMovingPiece draws the piece with.
+    GLdouble model[16];
+    glPushMatrix();
+    placeCamera();
+    glRotatef(90, 1, 0, 0);
+    placePiece(I, J, GL_RENDER);
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glPopMatrix();
+    const double lo[3] = {lowest[0], lowest[1], lowest[2]};
+    const double hi[3] = {highest[0], highest[1], highest[2]};
+    return boxOnScreen(model, lo, hi, rect);
+}
+
+bool Display::worldEffectsOnScreen(GLint rect[4]) {
+    float lowest[3], highest[3];
+    if (!allWorlds->effectsBounds(lowest, highest)) return false;
+    // The matrix drawWorldEffects draws them with.
+    GLdouble model[16];
+    glPushMatrix();
+    placeCamera();
+    glGetDoublev(GL_MODELVIEW_MATRIX, model);
+    glPopMatrix();
+    const double lo[3] = {lowest[0], lowest[1], lowest[2]};
+    const double hi[3] = {highest[0], highest[1], highest[2]};
+    return boxOnScreen(model, lo, hi, rect);
 }

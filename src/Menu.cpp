@@ -4,6 +4,7 @@
 #include "MenuState.h"
 #include "MenuText.h"
 #include "MenuTree.h"
+#include "fatal.h"
 
 #include <GL/gl.h>
 #include <algorithm>
@@ -165,7 +166,8 @@ void drawInputBox() {
 void drawQueuedTexts() {
     menu_enterOverlay();
     glColorMaterial(GL_FRONT, GL_DIFFUSE);
-    for (const menu_todo* t = todo_list; t != nullptr; t = t->next) printOnly(t->text, t->x, t->y);
+    for (const menu_todo* t = todo_list; t != nullptr; t = t->next)
+        menu_printSpaced(t->text, t->x, t->y, t->advance);
     menu_leaveOverlay();
     freeTexts(shown_list);
     shown_list = todo_list;
@@ -178,14 +180,30 @@ int menu_advance() {
     return std::max(0, menu_char_width - 8);
 }
 
+int menu_lineAdvance(size_t glyphs, long long room) {
+    const int natural = menu_advance();
+    if (glyphs == 0 || (long long)glyphs * natural <= room) return natural;
+    const long long fitted = std::max(0LL, room) / (long long)glyphs;
+    return int(std::max<long long>(fitted, natural * 5 / 8));
+}
+
+long long menu_entryRoom() {
+    // The left marker starts a cell less 5 pixels before the text and the right one ends as
+    // far after it, as menu_drawEntry draws them.
+    return (long long)menu_screenw - 2LL * (menu_char_width - 5);
+}
+
 int menu_top() {
     const int rows = menu_root != nullptr ? menu_root->elements : 0;
     return (menu_screenh - rows * MENU_ROW_HEIGHT) / 2;
 }
 
 int menu_panelLeft() {
-    const int width = menu_root != nullptr ? menu_root->width : 0;
-    return (menu_screenw - width) / 2 - MENU_PANEL_MARGIN;
+    // A text wider than the window is drawn closer (menu_lineAdvance) into its room; the
+    // panel then covers the window from side to side.
+    long long width = menu_root != nullptr ? menu_root->width : 0;
+    width = std::min(width, std::max(0LL, menu_entryRoom()));
+    return clampToInt(((long long)menu_screenw - width) / 2 - MENU_PANEL_MARGIN);
 }
 
 void menu_wrapHighlight() {
@@ -201,7 +219,13 @@ void menu_loadFont() {
     glColorMaterial(GL_FRONT, GL_DIFFUSE);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     tgaFree(&menu_p);
-    tgaLoad(fontFile, &menu_p, tgaNO_UPLOAD | tgaGREY_ALPHA);
+    // Without its font the game shows no menu text and no status lines and cannot be
+    // played, so a font that cannot be read ends it, as a missing piece model does.
+    const char* error = tgaReadFile(fontFile, &menu_p, tgaGREY_ALPHA);
+    if (error != nullptr) fatalExit("%s - %s\n", error, fontFile);
+    // Each cell is drawn from 4 pixels in and 8 narrower than it is.
+    if (menu_p.info.width / 32 <= 8 || menu_p.info.height / 8 < 1)
+        fatalExit("Font picture too small for its 32 x 8 cells - %s\n", fontFile);
     // The loader turns every picture upside down for texturing; pixel copies to the screen
     // want the rows in the file's order, bottom of the picture first.
     tgaFlipImageData(&menu_p);
@@ -238,11 +262,10 @@ myMenuEntry* add_menu_entry(myMenuEntry* previous, const char* caption, void (*f
 
 void count_menu_entries(myMenuEntry* menu) {
     int rows = 1;
-    size_t longest = 0;
-    if (menu->caption != nullptr && menu->title != nullptr) {
-        ++rows;
-        longest = std::strlen(menu->title);
-    }
+    // The panel covers the title too, also that of a message menu, whose single entry has no
+    // caption and which would otherwise be as wide as nothing.
+    size_t longest = menu->title != nullptr ? std::strlen(menu->title) : 0;
+    if (menu->caption != nullptr && menu->title != nullptr) ++rows;
     for (const myMenuEntry* e = menu; e != nullptr; e = e->next) {
         ++rows;
         if (e->caption != nullptr) longest = std::max(longest, std::strlen(e->caption));
@@ -331,14 +354,16 @@ void menu_queueShownAgain() {
     for (const menu_todo* t = shown_list; t != nullptr; t = t->next) {
         char* text = strdup(t->text);
         if (text == nullptr) return;  // a line short for one picture; the next step has all
-        *tail = new menu_todo{text, t->x, t->y, nullptr};
+        *tail = new menu_todo{text, t->x, t->y, t->advance, nullptr};
         tail = &(*tail)->next;
     }
 }
 
 void menu_print(const char* text, text_pos align, int offset) {
     if (text == nullptr) return;
-    const long long tw = (long long)std::strlen(text) * menu_advance();
+    const size_t length = std::strlen(text);
+    const int advance = menu_lineAdvance(length, menu_screenw);
+    const long long tw = (long long)length * advance;
     const long long dy = (long long)offset * MENU_ROW_HEIGHT;
     long long x = 0;
     switch (align) {
@@ -370,5 +395,5 @@ void menu_print(const char* text, text_pos align, int offset) {
         default:
             break;
     }
-    todo_list = new menu_todo{strdup(text), clampToInt(x), clampToInt(y), todo_list};
+    todo_list = new menu_todo{strdup(text), clampToInt(x), clampToInt(y), advance, todo_list};
 }

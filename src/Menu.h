@@ -16,11 +16,13 @@ struct myMenuEntry {
     void (*func)(int);    // action, called with the entry's row index; may be null
 };
 
-// A status text queued for the next frame: an owned copy and its top-left pixel.
+// A status text queued for the next frame: an owned copy, its top-left pixel and the pen's
+// advance it is drawn with (the font's, or less for a line wider than the window).
 struct menu_todo {
     char* text;
     int x;
     int y;
+    int advance;
     menu_todo* next;
 };
 
@@ -88,4 +90,6 @@ bool menu_mouse_handler(int button, int state, int x, int y);
 // Drawing helpers; they expect the overlay projection (y pointing down) to be in force.
 void menu_draw_char(char c, int startx, int starty);
 void printOnly(const char* text, int xx, int yy);
+// The same with the glyphs `advance` pixels apart.
+void menu_printSpaced(const char* text, int xx, int yy, int advance);
 void menu_drawEntry(int yy, const char* caption, bool active);

@@ -3,6 +3,8 @@
 // the game that Escape and the middle button take.
 #pragma once
 
+#include <cstddef>
+
 #include "Menu.h"
 
 constexpr int MENU_ROW_HEIGHT = 22;
@@ -14,6 +16,15 @@ constexpr int MENU_PANEL_MARGIN = 20;
 // when the font's cells are too narrow to hold a glyph (the loader's fallback picture), so
 // that layouts stay centred and no glyph is copied.
 int menu_advance();
+
+// The pen's advance for a line of `glyphs` glyphs that must fit into `room` pixels: the font's
+// own where the line fits, else as much less as it needs, but never below five eighths of
+// it, where the glyphs would run into each other; a line that still does not fit loses the
+// glyphs beyond the window's edges. Status lines have the window's width as their room, the
+// title and the entries of a menu the window's width less their markers'.
+int menu_lineAdvance(size_t glyphs, long long room);
+// The room menu_drawEntry gives a text with the highlight's markers either side of it.
+long long menu_entryRoom();
 
 // Top of the current menu's title row.
 int menu_top();

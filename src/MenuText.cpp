@@ -52,9 +52,8 @@ void addGlyph(unsigned char c, long long x) {
     if (x >= 0 && x < menu_screenw) line.push_back({c, int(x)});
 }
 
-// Adds the glyphs of text from x on; returns where the pen stops.
-long long addText(const char* text, long long x) {
-    const int advance = menu_advance();
+// Adds the glyphs of text from x on, `advance` apart; returns where the pen stops.
+long long addText(const char* text, long long x, int advance) {
     const size_t length = std::strlen(text);
     size_t i = x < 0 ? size_t((-x + advance - 1) / advance) : 0;
     for (; i < length; ++i) {
@@ -177,23 +176,28 @@ void menu_draw_char(char c, int startx, int starty) {
 }
 
 void printOnly(const char* text, int xx, int yy) {
+    menu_printSpaced(text, xx, yy, menu_advance());
+}
+
+void menu_printSpaced(const char* text, int xx, int yy, int advance) {
     if (text == nullptr || !fontUsable()) return;
-    addText(text, xx);
+    addText(text, xx, advance);
     drawLine(yy);
 }
 
 void menu_printInput(const char* text, int xx, int yy) {
     if (text == nullptr || !fontUsable()) return;
-    addGlyph(CURSOR, addText(text, xx));
+    addGlyph(CURSOR, addText(text, xx, menu_advance()));
     drawLine(yy);
 }
 
 void menu_drawEntry(int yy, const char* caption, bool active) {
     if (caption == nullptr || !fontUsable()) return;
-    const long long width = (long long)std::strlen(caption) * menu_advance();
+    const size_t length = std::strlen(caption);
+    const long long width = (long long)length * menu_lineAdvance(length, menu_entryRoom());
     const long long x = (menu_screenw - width) / 2;
     if (active) addGlyph(MARKER_LEFT, x - menu_char_width + 5);
-    const long long pen = addText(caption, x);
+    const long long pen = addText(caption, x, menu_lineAdvance(length, menu_entryRoom()));
     if (active) addGlyph(MARKER_RIGHT, pen + 3);
     drawLine(yy);
 }

@@ -7,6 +7,7 @@
 
 #include "Display.h"
 #include "NetClient.h"
+#include "NetConnection.h"
 #include "NetServer.h"
 #include "SpielFeld.h"
 #include "worlds.h"
@@ -100,6 +101,12 @@ void startMode(playerType white, playerType black, bool ai) {
     _menu_netserver->stop_listening();
     my_Display->config_Player1 = white;
     my_Display->config_Player2 = black;
+    // Once a king has been taken there is no game left to play on: the new way of playing
+    // starts a new one, as "Restart Game" does. A game still running keeps its position.
+    if (my_Display->gameOver()) {
+        my_Display->restartGame();
+        return;
+    }
     my_Display->bitfield_valid = false;
     my_Display->madeMove();
 }
@@ -306,6 +313,10 @@ void startClient(char* input) {
         gamerunning(1, 0);
         menu_root = main_menu;
     } else {
+        char why[200], reason[200];
+        _menu_netclient->get_error(why);
+        _menu_netclient->get_reason(reason);
+        netPrintFailure("joining", why, reason);
         std::printf("failed to connect to server on localhost!\n");
         show(networkError);
         _menu_netclient->disconnect();
@@ -326,6 +337,10 @@ void startServer(int i) {
         my_Display->madeMove();
         gamerunning(1, 0);
     } else {
+        char why[200], reason[200];
+        _menu_netserver->get_error(why);
+        _menu_netserver->get_reason(reason);
+        netPrintFailure("hosting", why, reason);
         show(networkError);
         networkGameGivenUp();
     }

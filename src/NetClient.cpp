@@ -13,6 +13,7 @@ NetClient::NetClient() {
     client_state = 0;
     error = 0;
     strcpy(error_msg, "everything ok");
+    error_reason[0] = '\0';
     retCode = 0;
     message[0] = '\0';
     received = 0;
@@ -36,6 +37,7 @@ void NetClient::connect_server(char* dest_ip) {
 
     error = 0;
     strcpy(error_msg, "everything ok");
+    error_reason[0] = '\0';
     outbox.length = 0;
 
     if (sock == -1) {
@@ -43,16 +45,24 @@ void NetClient::connect_server(char* dest_ip) {
         check_return(sock, sock, "getting a free socket failed");
     }
 
-    // Anything that is not a dotted address (a host name, a typo) parses as
-    // 255.255.255.255, to which no connection is ever made.
     memset(&destination, 0, sizeof(destination));
     destination.sin_family = AF_INET;
     destination.sin_port = htons(NET_PORT);
-    destination.sin_addr.s_addr = dest_ip != nullptr ? inet_addr(dest_ip) : INADDR_NONE;
+    destination.sin_addr.s_addr = htonl(INADDR_BROADCAST);
+    if (verbose) printf("connecting...");
+    if (!net_parse_ipv4(dest_ip, &destination.sin_addr)) {
+        // Anything but a plain dotted address (a host name, a typo, a short form) fails here,
+        // before any traffic; the destination stays 255.255.255.255, where nothing connects.
+        retCode = -1;
+        if (error != -1) {
+            record_error(retCode, 0, sock, "connecting to target failed");
+            strcpy(error_reason, "not an IPv4 address of four numbers 0 to 255");
+        }
+        return;
+    }
 
     // The attempt is bounded: a host that never answers must not freeze the window for the
     // minutes the system would wait. Running out of time counts as a failed connect.
-    if (verbose) printf("connecting...");
     retCode = net_connect_within(sock, &destination, CONNECT_TIMEOUT_MS);
     check_return(retCode, sock, "connecting to target failed");
 
@@ -75,6 +85,11 @@ bool NetClient::is_connected() {
 void NetClient::get_error(char* error) {
     strncpy(error, error_msg, 199);
     error[199] = '\0';
+}
+
+void NetClient::get_reason(char* reason) {
+    strncpy(reason, error_reason, 199);
+    reason[199] = '\0';
 }
 
 void NetClient::do_work(char* result, char* tosend) {
@@ -123,7 +138,9 @@ void NetClient::check_return(int ret_code, int socket, const char* msg) {
 // Records msg as the endpoint's error and closes the socket concerned. Also used for
 // outcomes the system call reports as success (0 bytes, a partial send).
 void NetClient::record_error(int ret_code, int err, int socket, const char* msg) {
-    if (!netRecordError(verbose, ret_code, err, msg, error, error_msg, sizeof(error_msg))) return;
+    if (!netRecordError(verbose, ret_code, err, msg, error, error_msg, error_reason,
+                        sizeof(error_msg)))
+        return;
     if (socket != -1) {
         sock_close(socket);
         if (socket == sock) sock = -1;

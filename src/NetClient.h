@@ -21,6 +21,9 @@ public:
     int client_state;  // 0 during construction, 1 not connected, 2 connected
     int error;         // 0 or -1
     char error_msg[200];
+    // Why the recorded error happened, as the system told it ("" when it did not, or none
+    // is recorded).
+    char error_reason[200];
     bool connected;
     netOutbox_t outbox;  // what the server has not been sent yet
 
@@ -33,6 +36,8 @@ public:
     bool is_connected();
     // error must hold 200 characters.
     void get_error(char* error);
+    // Copies error_reason; reason must hold 200 characters.
+    void get_reason(char* reason);
     // result (201 characters) receives what has arrived, tosend is sent; either may be null.
     void do_work(char* result, char* tosend);
     void disconnect();

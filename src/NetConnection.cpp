@@ -69,7 +69,7 @@ netStep_t netSend(int sock, bool verbose, netOutbox_t& outbox, const char* tosen
 }
 
 bool netRecordError(bool verbose, int ret_code, int err, const char* msg, int& error,
-                    char* error_msg, int size) {
+                    char* error_msg, char* reason, int size) {
     if (error == -1) return false;
     // Both endpoints print the same prefix, so one filter finds every network error.
     if (verbose) {
@@ -79,5 +79,13 @@ bool netRecordError(bool verbose, int ret_code, int err, const char* msg, int& e
     error = -1;
     strncpy(error_msg, msg, (size_t)size - 1);
     error_msg[size - 1] = '\0';
+    snprintf(reason, (size_t)size, "%s", err != 0 ? net_failure_reason(err) : "");
     return true;
+}
+
+void netPrintFailure(const char* what, const char* error_msg, const char* reason) {
+    if (reason[0] != '\0')
+        printf("%s failed: %s (%s)\n", what, reason, error_msg);
+    else
+        printf("%s failed: %s\n", what, error_msg);
 }

@@ -31,6 +31,12 @@ struct netOutbox_t {
 netStep_t netSend(int sock, bool verbose, netOutbox_t& outbox, const char* tosend);
 
 // The first error of an endpoint sticks: records msg unless one is recorded, with the trace
-// of a verbose endpoint. Returns false when an error was recorded before.
+// of a verbose endpoint, and in reason why the system call failed (empty for an outcome
+// without an error number). Returns false when an error was recorded before.
 bool netRecordError(bool verbose, int ret_code, int err, const char* msg, int& error,
-                    char* error_msg, int size);
+                    char* error_msg, char* reason, int size);
+
+// The line that tells the player why hosting or joining failed: what was tried ("hosting",
+// "joining"), "failed: " and the reason, with the step that failed in brackets (the step
+// alone where the failure has no reason).
+void netPrintFailure(const char* what, const char* error_msg, const char* reason);

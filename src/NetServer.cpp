@@ -14,6 +14,7 @@ NetServer::NetServer() {
     listen_state = 0;
     error = 0;
     strcpy(error_msg, "everything ok");
+    error_reason[0] = '\0';
     new_sock = -1;
     retCode = 0;
     message[0] = '\0';
@@ -96,6 +97,11 @@ void NetServer::get_error(char* error) {
     error[199] = '\0';
 }
 
+void NetServer::get_reason(char* reason) {
+    strncpy(reason, error_reason, 199);
+    reason[199] = '\0';
+}
+
 void NetServer::do_work(char* result, char* tosend) {
     if (result != nullptr) result[0] = '\0';
     received = 0;
@@ -164,6 +170,7 @@ void NetServer::take(const netStep_t& step, int socket) {
 void NetServer::disconnect() {
     error = 0;
     strcpy(error_msg, "everything ok");
+    error_reason[0] = '\0';
     connected = false;
     outbox.length = 0;
     acceptRetrying = 0;
@@ -190,6 +197,7 @@ void NetServer::stop_listening() {
     listen_state = 0;
     error = 0;
     strcpy(error_msg, "everything ok");
+    error_reason[0] = '\0';
 }
 
 void NetServer::check_return(int ret_code, int socket, const char* msg) {
@@ -204,7 +212,9 @@ void NetServer::check_return(int ret_code, int socket, const char* msg) {
 // Records msg as the endpoint's error and closes the socket concerned. Also used for
 // outcomes the system call reports as success (0 bytes, a partial send).
 void NetServer::record_error(int ret_code, int err, int socket, const char* msg) {
-    if (!netRecordError(verbose, ret_code, err, msg, error, error_msg, sizeof(error_msg))) return;
+    if (!netRecordError(verbose, ret_code, err, msg, error, error_msg, error_reason,
+                        sizeof(error_msg)))
+        return;
     if (socket != -1) {
         sock_close(socket);
         if (socket == sock) sock = -1;

@@ -21,6 +21,9 @@ public:
     int listen_state;  // 0 not listening, 1 waiting for a client, 2 connected
     int error;         // 0 or -1
     char error_msg[200];
+    // Why the recorded error happened, as the system told it ("" when it did not, or none
+    // is recorded).
+    char error_reason[200];
     bool connected;
     // Between listen_mode and stop_listening: a client that goes away makes room for the
     // next one.
@@ -38,6 +41,8 @@ public:
     bool is_connected();
     // error must hold 200 characters.
     void get_error(char* error);
+    // Copies error_reason; reason must hold 200 characters.
+    void get_reason(char* reason);
     // result (201 characters) receives what has arrived, tosend is sent; either may be null.
     void do_work(char* result, char* tosend);
     // Drops the client and, while hosting, waits for the next one.

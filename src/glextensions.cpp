@@ -13,6 +13,17 @@
 
 glFramebufferCalls_t glFramebufferCalls = {};
 
+const char* glMissingExtensionsMessage(const char* extensions) {
+    const char* list = extensions != nullptr ? extensions : "";
+    const bool multitexture = std::strstr(list, "GL_ARB_multitexture") != nullptr;
+    const bool combine = std::strstr(list, "GL_EXT_texture_env_combine") != nullptr;
+    if (multitexture && combine) return nullptr;
+    if (combine) return "\nThe GL_ARB_multitexture extension is not supported!.\n";
+    if (multitexture) return "\nThe GL_EXT_texture_env_combine extension is not supported!.\n";
+    return "\nThe GL_ARB_multitexture and GL_EXT_texture_env_combine extensions are not "
+           "supported!.\n";
+}
+
 namespace {
 
 // The driver's entry point of that name, as the generic pointer the lookup gives.

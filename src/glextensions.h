@@ -15,6 +15,12 @@ extern PFNGLACTIVETEXTUREARBPROC glActiveTextureARB;
 extern PFNGLMULTITEXCOORD2FARBPROC glMultiTexCoord2fARB;
 #endif
 
+// The message that ends the start on a driver that lacks what the ring is drawn with,
+// GL_ARB_multitexture or GL_EXT_texture_env_combine, naming each one missing from the
+// extension string `extensions` (null counts as empty); null when neither is missing. A name
+// counts as present wherever it begins in the string.
+const char* glMissingExtensionsMessage(const char* extensions);
+
 // Makes glActiveTextureARB and glMultiTexCoord2fARB callable. Needs the current GL context
 // on Windows, where the driver hands out entry points per context; nothing to do elsewhere.
 void loadMultitextureEntryPoints();

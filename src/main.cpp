@@ -2,12 +2,14 @@
 // menu, and hands every event to the menu first and then to the game view.
 #include <GL/glut.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 
 #include "Display.h"
 #include "Menu.h"
 #include "SpielFeld.h"
+#include "dataFile.h"
 #ifndef _WIN32
 #include "windowIdentity.h"
 #endif
@@ -67,11 +69,19 @@ int main(int argc, char** argv) {
 #else
     // Progress and diagnostics line by line, also when the output goes to a pipe.
     std::setvbuf(stdout, nullptr, _IOLBF, 0);
+    // What the game prints is for whoever reads it, and a reader that goes away (a pager, a
+    // tee or a log collector that ends) must not end the game: the next line written into
+    // the closed pipe would raise SIGPIPE, which ends the process without a word. Ignored,
+    // the writes fail quietly and the game goes on. (Sends on sockets never raise it.)
+    std::signal(SIGPIPE, SIG_IGN);
     glutInit(&argc, argv);
 #endif
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(640, 480);
     glutInitWindowPosition(192, 144);
+    // Every data file is read relative to the working directory; without its data folder the
+    // game says where it looked before a window opens.
+    dataFolderRequire("data");
 #ifdef _WIN32
     __glutCreateWindowWithExit(name, std::exit);
 #else

@@ -2,6 +2,7 @@
 // normals and compiles it into one GL display list, cached by file name.
 #include "mlkLoad.h"
 
+#include "dataFile.h"
 #include "fatal.h"
 #include "tgaload.h"
 
@@ -385,9 +386,11 @@ void mlkLoad(unsigned int& list, char* file_name) {
         }
     }
 
-    FILE* file = std::fopen(file_name, "r");
+    DataFileStatus opened;
+    FILE* file = dataFileOpen(file_name, "r", &opened);
     if (file == nullptr) {
-        fatalExit("File Not Found : %s\n", file_name);
+        if (opened.problem == DATA_FILE_MISSING) fatalExit("File Not Found : %s\n", file_name);
+        fatalExit("%s : %s\n", dataFileReason(opened), file_name);
     }
 
     // Texture paths are relative to the model's own directory. The directory may be of any

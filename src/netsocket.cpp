@@ -1,6 +1,44 @@
 // The platform socket seam: BSD sockets on POSIX systems, WinSock 2.2 on Windows.
 #include "netsocket.h"
 
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+
+bool net_parse_ipv4(const char* text, in_addr* addr) {
+    if (text == nullptr) return false;
+    unsigned long value = 0;
+    const char* p = text;
+    for (int part = 0; part < 4; ++part) {
+        if (part > 0 && *p++ != '.') return false;
+        if (*p < '0' || *p > '9') return false;
+        if (*p == '0' && p[1] >= '0' && p[1] <= '9') return false;
+        unsigned number = 0;
+        for (int digits = 0; *p >= '0' && *p <= '9'; ++digits, ++p) {
+            if (digits == 3) return false;
+            number = number * 10 + unsigned(*p - '0');
+        }
+        if (number > 255) return false;
+        value = value << 8 | number;
+    }
+    if (*p != '\0') return false;
+    addr->s_addr = htonl((uint32_t)value);
+    return true;
+}
+
+#ifdef _WIN32
+static const int ADDRESS_IN_USE = WSAEADDRINUSE;
+#else
+static const int ADDRESS_IN_USE = EADDRINUSE;
+#endif
+
+const char* net_failure_reason(int err) {
+    if (err != ADDRESS_IN_USE) return net_error_text(err);
+    static char text[64];
+    std::snprintf(text, sizeof text, "port %u is in use by another program", unsigned(NET_PORT));
+    return text;
+}
+
 #ifndef _WIN32
 
 #include <cerrno>

@@ -73,8 +73,20 @@ int net_send(int sock, const char* data, int len);
 // Connects sock to addr, waiting at most timeout_ms. Returns 0 on success, or -1 with the
 // error number set (a time-out as ETIMEDOUT or its platform twin). The socket is left in
 // non-blocking mode either way. The limited broadcast address is refused without any traffic:
-// it is what an unparsable address text turns into.
+// no one host answers there.
 int net_connect_within(int sock, const sockaddr_in* addr, int timeout_ms);
 
 // True when sock is a listening socket.
 bool net_is_listening(int sock);
+
+// Reads an IPv4 address typed by a player: four decimal numbers 0 to 255 with a dot between
+// each two, and nothing else. Refused are blanks, signs, a leading zero ("010" is 8 to some
+// readers and 10 to others), and the short, hexadecimal and single-number forms the old
+// readers take, which lead somewhere else than was meant ("192.168.1" is 192.168.0.1,
+// "0x7f.1" is 127.0.0.1, "0" is this machine). The same on every platform. True with the
+// address, in network byte order, in *addr; false leaves *addr alone.
+bool net_parse_ipv4(const char* text, in_addr* addr);
+
+// Why a socket call failed, for the player: the system's text for err, except for the port
+// that another program holds, which the system words in terms of addresses.
+const char* net_failure_reason(int err);

@@ -2,6 +2,7 @@
 // with a process-wide cache keyed by file name and a checker picture as fallback.
 #include "tgaload.h"
 
+#include "dataFile.h"
 #include "textureLimit.h"
 
 #include <GL/glu.h>
@@ -23,14 +24,15 @@ bool tgaCompressedTexSupport = true;
 
 namespace {
 
-// Messages of files the loader refuses. The first five are the loader's long-standing
-// texts; the rest name damage that would otherwise make it read or write out of bounds.
-char msgNotFound[] = "File not found";
+// Messages of files the loader refuses. The first four, with the data file opener's "File
+// not found", are the loader's long-standing texts; the rest name damage that would otherwise
+// make it read or write out of bounds, or a layout it would decode into a wrong picture.
 char msgColourMapped[] = "8-bit colour no longer supported";
 char msgRgb[] = "Unsupported RGB format";
 char msgGrey[] = "Must be LUMINANCE or ALPHA greyscale";
 char msgCompressed[] = "Unsupported compressed RGB format";
 char msgImageType[] = "Unsupported image type";
+char msgColourMap[] = "Unsupported colour map";
 char msgGreyDepth[] = "Unsupported greyscale format";
 char msgSize[] = "Bad image size";
 char msgTooLarge[] = "Image too large for a texture";
@@ -164,6 +166,10 @@ const char* readHeader(FILE* file, tgaHeader_t& info) {
 // Only the image types and depths the loader decodes pass; greyscale also needs the
 // caller to say how the grey should be used.
 const char* chooseColourType(tgaHeader_t& info, tgaFLAG mode) {
+    // True-colour and grey pixels are read from right after the image ID, where a file that
+    // also carries a colour map keeps it: its entries would be taken for pixels.
+    const bool direct = info.image_type == 2 || info.image_type == 3 || info.image_type == 10;
+    if (direct && info.colour_map_type != 0) return msgColourMap;
     switch (info.image_type) {
         case 1:
         case 9:
@@ -244,21 +250,22 @@ const char* tgaDecode(FILE* file, image_t* p, tgaFLAG mode) {
     return nullptr;
 }
 
+const char* tgaReadFile(const char* file_name, image_t* p, tgaFLAG mode) {
+    p->data = nullptr;
+    DataFileStatus opened;
+    FILE* file = dataFileOpen(file_name, "rb", &opened);
+    if (file == nullptr) return dataFileReason(opened);
+    const char* error = tgaDecode(file, p, mode);
+    std::fclose(file);
+    return error;
+}
+
 int tgaLoadTheImage(char* file_name, image_t* p, tgaFLAG mode) {
     tgaGetExtensions();
-    p->data = nullptr;
-    FILE* file = std::fopen(file_name, "rb");
-    if (file == nullptr) {
-        tgaError(msgNotFound, file_name, nullptr, p);
-        return 0;
-    }
-    const char* error = tgaDecode(file, p, mode);
-    if (error != nullptr) {
-        tgaError(const_cast<char*>(error), file_name, file, p);
-        return 0;
-    }
-    std::fclose(file);
-    return 1;
+    const char* error = tgaReadFile(file_name, p, mode);
+    if (error == nullptr) return 1;
+    tgaError(const_cast<char*>(error), file_name, nullptr, p);
+    return 0;
 }
 
 void tgaFlipImageData(image_t* p) {
@@ -329,7 +336,10 @@ void tgaUploadImage(image_t* p, tgaFLAG mode) {
     glPopClientAttrib();
 }
 
-void tgaChecker(image_t* p) {
+namespace {
+
+// The fallback picture in *p, uploaded nowhere.
+void fillChecker(image_t* p) {
     std::memset(&p->info, 0, sizeof p->info);
     p->info.image_type = 3;
     p->info.width = 128;
@@ -342,20 +352,42 @@ void tgaChecker(image_t* p) {
     if (p->data == nullptr) return;
     for (int j = 0; j < 128; ++j)
         for (int i = 0; i < 128; ++i) p->data[j * 128 + i] = ((j ^ i) & 0x10) ? 0 : 255;
+}
+
+void uploadChecker(const image_t* p) {
+    if (p->data == nullptr) return;
     glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE4, 128, 128, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE,
                  p->data);
 }
 
+// The picture of a load, or its fallback when the file failed, into the bound texture.
+void uploadLoaded(image_t* p, tgaFLAG mode, bool loaded) {
+    if (loaded)
+        tgaUploadImage(p, mode);
+    else
+        uploadChecker(p);
+}
+
+}  // namespace
+
+void tgaChecker(image_t* p) {
+    fillChecker(p);
+    uploadChecker(p);
+}
+
+// The fallback picture is only made here. Its upload is left to the load, which alone knows
+// whether there is a texture for this file at all: the menu's font goes into none, and
+// whatever happens to be bound then belongs to someone else.
 void tgaError(char* error_string, char* file_name, FILE* file, image_t* p) {
     std::printf("%s - %s\n", error_string, file_name);
     tgaFree(p);
     if (file != nullptr) std::fclose(file);
-    tgaChecker(p);
+    fillChecker(p);
 }
 
 void tgaLoad(char* file_name, image_t* p, tgaFLAG mode) {
     const int ok = tgaLoadTheImage(file_name, p, mode);
-    if (ok && !(mode & tgaNO_UPLOAD)) tgaUploadImage(p, mode);
+    if (!(mode & tgaNO_UPLOAD)) uploadLoaded(p, mode, ok);
     if (mode & tgaFREE_DATA) tgaFree(p);
 }
 
@@ -381,7 +413,7 @@ GLuint tgaLoadAndBind(char* file_name, tgaFLAG mode) {
     glBindTexture(GL_TEXTURE_2D, id);
     image_t image;
     std::memset(&image, 0, sizeof image);
-    if (tgaLoadTheImage(file_name, &image, mode)) tgaUploadImage(&image, mode);
+    uploadLoaded(&image, mode, tgaLoadTheImage(file_name, &image, mode));
     tgaFree(&image);
 
     textureCache[loadedTextures].file_name = name;

@@ -72,6 +72,11 @@ void tgaGetExtensions();
 // A side beyond textureSideLimit() is refused before the pixels are allocated.
 // This is the part of a load that sees outside bytes, kept apart so it can be fuzzed.
 const char* tgaDecode(FILE* file, image_t* p, tgaFLAG mode);
+// Opens the file and decodes it as tgaDecode does: no GL, no message, no fallback picture.
+// Returns null on success, or the reason (for a file that cannot be opened: not found, a
+// directory, not readable). A load is this plus the message and the checker picture; the
+// menu reads its font with it, since it cannot do without the font.
+const char* tgaReadFile(const char* file_name, image_t* p, tgaFLAG mode);
 
 // Shared with the image classes of the worlds, the other reader of these files.
 // Bytes left in the file from the current position, or -1 when that cannot be told.

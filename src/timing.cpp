@@ -1,31 +1,40 @@
-// Wall-clock timing: gettimeofday on POSIX systems, the performance counter on Windows. The
-// marks are process-wide, because the one game view is their only user. Also the frame
+// Timing on a clock that never steps: CLOCK_MONOTONIC on POSIX systems, the performance
+// counter on Windows. The time of day would do for intervals only until it is set: an NTP
+// correction, a change by hand or a resumed laptop moves it by any amount, either way, and a
+// frame rate, a player's clock or a wait measured across that step would be wrong by as much.
+// The marks are process-wide, because the one game view is their only user. Also the frame
 // time of a game at rest: the display's refresh where the system tells it.
 #include "timing.h"
 
 #ifndef _WIN32
 
-#include <sys/time.h>
+#include <time.h>
 
-static timeval _tstart;
-static timeval _tend;
+static timespec _tstart;
+static timespec _tend;
 
-static double seconds(const timeval& t) {
-    return double(t.tv_sec) + double(t.tv_usec) / 1000000.0;
+static double seconds(const timespec& t) {
+    return double(t.tv_sec) + double(t.tv_nsec) / 1e9;
+}
+
+// The clock counts from some moment at boot and stands still while the system is suspended
+// (CLOCK_BOOTTIME would go on): a player is not charged for the time the lid was shut.
+static timespec now() {
+    timespec t;
+    clock_gettime(CLOCK_MONOTONIC, &t);
+    return t;
 }
 
 double tget() {
-    timeval now;
-    gettimeofday(&now, nullptr);
-    return seconds(now);
+    return seconds(now());
 }
 
 void tmarkStart() {
-    gettimeofday(&_tstart, nullptr);
+    _tstart = now();
 }
 
 void tmarkEnd() {
-    gettimeofday(&_tend, nullptr);
+    _tend = now();
 }
 
 // The X server knows the refresh only through extensions that GLUT does not use; a game

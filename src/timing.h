@@ -1,10 +1,11 @@
-// Wall-clock timing for the frame rate, the players' clocks and the smoke's ages: the time
-// of day in seconds, and an interval timer with a start and an end mark; and the time
-// between two frames of a game at rest.
+// Timing for the frame rate, the players' clocks, the smoke's ages and the waits of a game at
+// rest, on a clock that never steps: the time in seconds, and an interval timer with a start
+// and an end mark; and the time between two frames of a game at rest.
 #pragma once
 
-// The current time in seconds: the time of day on POSIX systems, the performance counter's
-// time since the system started on Windows. Only differences are used.
+// The current time in seconds on a monotonic clock (CLOCK_MONOTONIC on POSIX systems, the
+// performance counter on Windows), counted from an arbitrary start: setting the time of day
+// does not move it. Only differences are used.
 double tget();
 
 // Set the start and the end mark of the interval timer to now.

@@ -2,7 +2,11 @@
 #include "FXSmokeTrace.h"
 
 #include <GL/gl.h>
+#include <algorithm>
+#include <cstdio>
 #include <cstdlib>
+#include <string>
+#include <vector>
 
 #include "gltga.h"
 #include "timing.h"
@@ -23,6 +27,15 @@ SmokeLayer** newPool(int slots) {
 
 int atLeastZero(int n) {
     return n < 0 ? 0 : n;
+}
+
+// Every fire reads the sprite files for itself; a file that fails is named once.
+void reportSprite(const char* reason, const char* filename) {
+    static std::vector<std::string> reported;
+    for (const std::string& name : reported)
+        if (name == filename) return;
+    reported.emplace_back(filename);
+    std::printf("%s - %s\n", reason, filename);
 }
 
 }  // namespace
@@ -52,6 +65,7 @@ FXSmokeTrace::FXSmokeTrace(Vector3f vCenter)
       colorRGB{1, 1, 1},
       pSmokeLayer(newPool(DEFAULT_LAYERS)),
       clock(tget),
+      lastDrawTime(0),
       textureSlots(DEFAULT_TEXTURES),
       layerSlots(DEFAULT_LAYERS) {}
 
@@ -111,19 +125,45 @@ bool FXSmokeTrace::addTexture(const char* filename) {
     if (numberOfTextures < 1) return false;
     if (textureIndex < 0 || textureIndex >= textureSlots) return false;
     glTga_t image;
-    const int name = image.GenId();
-    textureId[textureIndex] = name;
-    // A file that cannot be read leaves the name without an image: the sprite then shows
-    // untextured in its colour, which is all a missing sprite can do.
-    if (image.Load(const_cast<char*>(filename), name, 0)) image.Upload(1);
+    GLuint name = GLuint(image.GenId());
+    const int result =
+        image.Load(const_cast<char*>(filename), int(name), 0) ? image.Upload(1) : image.LastError();
+    if (result == 1) {
+        textureId[textureIndex] = int(name);
+    } else {
+        // Drawn without its picture a sprite is a solid square of the fire's colour; the
+        // layers take the sprites that did load instead.
+        reportSprite(image.ErrorText(result), filename);
+        glDeleteTextures(1, &name);
+        textureId[textureIndex] = NO_SPRITE;
+    }
+    // An upload refused for its size leaves the pixels with the image, which has no
+    // destructor.
+    image.Reset();
     ++textureIndex;
     return true;
 }
 
+int FXSmokeTrace::pickTexture() {
+    if (numberOfTextures <= 0) return 0;
+    // With every sprite loaded this is rand() % numberOfTextures; a slot whose sprite failed
+    // is left out and the others keep equal chances.
+    const int listed = numberOfTextures < textureSlots ? numberOfTextures : textureSlots;
+    int failed = 0;
+    for (int k = 0; k < listed; ++k)
+        if (textureId[k] == NO_SPRITE) ++failed;
+    const int choices = numberOfTextures - failed;
+    if (choices <= 0) return 0;  // no sprite at all: such layers are not drawn
+    int pick = std::rand() % choices;
+    for (int k = 0;; ++k) {
+        if (k < listed && textureId[k] == NO_SPRITE) continue;
+        if (pick-- == 0) return k;
+    }
+}
+
 SmokeLayer* FXSmokeTrace::newLayer(double now) {
     // With no textures the layer keeps slot 0, which drawLayer then finds empty.
-    const int texture = numberOfTextures > 0 ? std::rand() % numberOfTextures : 0;
-    SmokeLayer* layer = new SmokeLayer(vCenter, sizeOfStartLayer, texture, 0);
+    SmokeLayer* layer = new SmokeLayer(vCenter, sizeOfStartLayer, pickTexture(), 0);
     layer->startTime = now;
     layerCreationTime = now;
     return layer;
@@ -132,6 +172,11 @@ SmokeLayer* FXSmokeTrace::newLayer(double now) {
 void FXSmokeTrace::draw() {
     // One clock reading per frame, so all layers age alike within it.
     const double now = clock();
+    double gap = lastDrawTime > 0 ? now - lastDrawTime : 1 / UPDATES_PER_SECOND;
+    if (gap < 0) gap = 0;
+    if (gap > LONGEST_GAP) gap = LONGEST_GAP;
+    const float updates = float(gap * UPDATES_PER_SECOND);
+    lastDrawTime = now;
     const int pool = numberOfLayers < layerSlots ? numberOfLayers : layerSlots;
     if (numberOfActiveLayers < pool && now > layerCreationTime + creationInterval) {
         pSmokeLayer[numberOfActiveLayers] = newLayer(now);
@@ -152,13 +197,30 @@ void FXSmokeTrace::draw() {
             delete layer;
             layer = newLayer(now);
         }
-        updateLayer(layer, now);
+        updateLayer(layer, now, updates);
+    }
+}
+
+void FXSmokeTrace::bounds(Vector3f& lowest, Vector3f& highest) const {
+    lowest = vCenter;
+    highest = {vCenter.x + sizeOfStartLayer, vCenter.y + sizeOfStartLayer, vCenter.z};
+    const int active = numberOfActiveLayers < layerSlots ? numberOfActiveLayers : layerSlots;
+    for (int k = 0; k < active; ++k) {
+        const SmokeLayer* layer = pSmokeLayer[k];
+        if (layer == nullptr) continue;
+        const Vector3f& c = layer->center;
+        const float s = layer->size;
+        lowest = {std::min(lowest.x, std::min(c.x, c.x + s)),
+                  std::min(lowest.y, std::min(c.y, c.y + s)), std::min(lowest.z, c.z)};
+        highest = {std::max(highest.x, std::max(c.x, c.x + s)),
+                   std::max(highest.y, std::max(c.y, c.y + s)), std::max(highest.z, c.z)};
     }
 }
 
 void FXSmokeTrace::drawLayer(SmokeLayer* layer, bool select) {
     const int slot = layer->textureId;
     const bool filled = slot >= 0 && slot < textureSlots && slot < numberOfTextures;
+    if (filled && textureId[slot] == NO_SPRITE) return;
     glBindTexture(GL_TEXTURE_2D, filled ? GLuint(textureId[slot]) : 0);
     const Vector3f& c = layer->center;
     const float s = layer->size;
@@ -188,7 +250,7 @@ void FXSmokeTrace::drawLayer(SmokeLayer* layer, bool select) {
     glEnd();
 }
 
-void FXSmokeTrace::updateLayer(SmokeLayer* layer, double now) {
+void FXSmokeTrace::updateLayer(SmokeLayer* layer, double now, float updates) {
     const float age = float(now - layer->startTime);
     const float L = float(lifeTime);
     if (!layer->blendIn) {
@@ -206,11 +268,16 @@ void FXSmokeTrace::updateLayer(SmokeLayer* layer, double now) {
     }
 
     // Grows upwards, staying centred on its x position.
-    layer->size += expandInterval;
-    layer->center.x -= expandInterval / 2;
+    const float grow = expandInterval * updates;
+    layer->size += grow;
+    layer->center.x -= grow / 2;
 
     // The drift per update grows with age; sideways it moves on about every second update.
-    const float f = age / (L / 4);
+    // The updates a frame stands for are those of the ages since the last frame, whose mean
+    // lies that much before the age now: the drift then sums as at 60 frames a second.
+    float mean = age - (updates - 1) / float(2 * UPDATES_PER_SECOND);
+    if (mean < 0) mean = 0;
+    const float f = mean / (L / 4) * updates;
     layer->center.x += -(std::rand() % 2) * vDrift.x * f;
     layer->center.y += vDrift.y * f;
     layer->center.z += -(std::rand() % 2) * vDrift.z * f;

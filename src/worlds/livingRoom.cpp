@@ -1,6 +1,8 @@
 // "Living Room".
 #include "livingRoom.h"
 
+#include <algorithm>
+
 #include "skybox.h"
 
 namespace {
@@ -45,23 +47,64 @@ livingRoom::livingRoom() {
     fire4->setSize(1.0f);
 }
 
-void livingRoom::draw(unsigned int mode) {
-    skyboxDraw(mode, skyMap, seaMap, skyLeftMap, skyRightMap, skyFrontMap, skyBackMap);
+namespace {
+
+// overScene: the fires go over a finished scene, whose depth hides them where the board lies
+// in front. Otherwise they go straight over the room.
+void drawFires(livingRoom& room, bool overScene) {
     glPushAttrib(GL_ALL_ATTRIB_BITS);
     glEnable(GL_BLEND);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_COLOR_MATERIAL);
-    // Without depth test the smoke shows over the wall it stands against and writes no depth,
-    // so the board drawn afterwards still covers it.
-    glDisable(GL_DEPTH_TEST);
+    // Over the room alone there is no depth test: the smoke shows over the wall it stands
+    // against (the room is drawn without depth) and writes no depth, so the board drawn
+    // afterwards covers it. Over the scene the depth test gives the same picture: the fires
+    // stand 19 units from the board's middle, further than the camera ever goes, so every
+    // part of the board is nearer the eye than any smoke behind it, and nothing else of the
+    // scene has depth.
+    if (overScene) {
+        glEnable(GL_DEPTH_TEST);
+        glDepthMask(GL_FALSE);
+    } else {
+        glDisable(GL_DEPTH_TEST);
+    }
     glEnable(GL_TEXTURE_2D);
     glDisable(GL_LIGHTING);
     // The blue fire goes before the dark red one, which therefore lies on top of it.
-    fire1->draw();
-    fire2->draw();
-    fire4->draw();
-    fire3->draw();
+    room.fire1->draw();
+    room.fire2->draw();
+    room.fire4->draw();
+    room.fire3->draw();
     glPopAttrib();
+}
+
+}  // namespace
+
+void livingRoom::draw(unsigned int mode) {
+    drawScenery(mode);
+    drawFires(*this, false);
+}
+
+void livingRoom::drawScenery(unsigned int mode) {
+    skyboxDraw(mode, skyMap, seaMap, skyLeftMap, skyRightMap, skyFrontMap, skyBackMap);
+}
+
+void livingRoom::drawEffects() {
+    drawFires(*this, true);
+}
+
+bool livingRoom::effectsBounds(float lowest[3], float highest[3]) {
+    Vector3f lo, hi;
+    fire1->bounds(lo, hi);
+    for (FXSmokeTrace* fire : {fire2, fire3, fire4}) {
+        Vector3f l, h;
+        fire->bounds(l, h);
+        lo = {std::min(lo.x, l.x), std::min(lo.y, l.y), std::min(lo.z, l.z)};
+        hi = {std::max(hi.x, h.x), std::max(hi.y, h.y), std::max(hi.z, h.z)};
+    }
+    lowest[0] = lo.x, lowest[1] = lo.y, lowest[2] = lo.z;
+    highest[0] = hi.x, highest[1] = hi.y, highest[2] = hi.z;
+    return true;
 }
 
 bool livingRoom::still() {

@@ -18,10 +18,15 @@ public:
 
     livingRoom();
 
-    // The room, then the fires over it. The fires advance only here, in selection passes too.
+    // The room, then the fires over it. The fires advance only here and in drawEffects, in
+    // selection passes too.
     void draw(unsigned int mode) override;
     // Never: the smoke moves with the clock.
     bool still() override;
+    // The room alone, and the fires over the finished scene.
+    void drawScenery(unsigned int mode) override;
+    void drawEffects() override;
+    bool effectsBounds(float lowest[3], float highest[3]) override;
     const char* name() override;
     // Leaves both lamps on when the world is left: there is no unload of its own.
     void init(SpielFigur** toteFiguren) override;

@@ -32,7 +32,8 @@ byte* readPixels(FILE* strm, int size, int bpp) {
 
 }  // namespace
 
-tga_t::tga_t() : lastError(0), bits(0), width(0), height(0), data(nullptr) {
+tga_t::tga_t()
+    : lastError(0), bits(0), width(0), height(0), data(nullptr), opened{DATA_FILE_OK, 0} {
     size = 0;
 }
 
@@ -49,7 +50,7 @@ int tga_t::Load(char* name) {
 
     // Read-only: the images are data the process never writes, and may be installed
     // where it cannot.
-    FILE* strm = std::fopen(name, "rb");
+    FILE* strm = dataFileOpen(name, "rb", &opened);
     if (strm == nullptr) return Error(TGA_ERR_OPEN, nullptr);
 
     byte head[3] = {0, 0, 0};
@@ -87,12 +88,37 @@ void tga_t::Reset() {
     width = 0;
     height = 0;
     size = 0;
+    opened = DataFileStatus{DATA_FILE_OK, 0};
 }
 
 int tga_t::Error(int errNum, FILE* strm) {
     lastError = errNum;
     if (strm != nullptr) std::fclose(strm);
     return 0;
+}
+
+const char* tga_t::ErrorText(int errNum) {
+    switch (errNum) {
+        case 0:
+        case 1:
+            return "";
+        case TGA_ERR_OPEN:
+            return dataFileReason(opened);
+        case TGA_ERR_TYPE:
+            return "Unsupported image type";
+        case TGA_ERR_BITS:
+            return "Unsupported pixel depth";
+        case TGA_ERR_SHORT:
+            return "File is truncated";
+        case TGA_ERR_NO_DATA:
+            return "No pixels to upload";
+        case TGA_ERR_SIZE:
+            return "Sides must be powers of two up to 1024";
+        case TGA_ERR_TOO_LARGE:
+            return "Image too large for a texture";
+        default:
+            return "Unknown error";
+    }
 }
 
 byte* tga_t::GetRGBA(FILE* strm, int size) {

@@ -4,6 +4,7 @@
 
 #include <cstdio>
 
+#include "dataFile.h"
 #include "utility.h"
 
 // Error codes of tga_t and glTga_t.
@@ -24,6 +25,8 @@ public:
     int width;
     int height;
     byte* data;
+    // Why the last Load could not open its file, when it failed with TGA_ERR_OPEN.
+    DataFileStatus opened;
 
     tga_t();
     tga_t(char* name);
@@ -31,6 +34,8 @@ public:
     int Load(char* name);
     void Reset();
     int Error(int errNum, FILE* strm);
+    // What a code of Load or Upload means, in the words the picture loader's messages use.
+    const char* ErrorText(int errNum);
 
     byte* GetRGBA(FILE* strm, int size);
     byte* GetRGB(FILE* strm, int size);

@@ -64,6 +64,18 @@ void Worlds::draw(unsigned int mode) {
     theWorlds[currentWorld]->draw(mode);
 }
 
+void Worlds::drawScenery(unsigned int mode) {
+    theWorlds[currentWorld]->drawScenery(mode);
+}
+
+void Worlds::drawEffects() {
+    theWorlds[currentWorld]->drawEffects();
+}
+
+bool Worlds::effectsBounds(float lowest[3], float highest[3]) {
+    return theWorlds[currentWorld]->effectsBounds(lowest, highest);
+}
+
 void Worlds::animate(float tick) {
     theWorlds[currentWorld]->animate(tick);
 }

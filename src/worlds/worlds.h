@@ -22,6 +22,10 @@ public:
     const char* currentWorldName();
     void chooseWorld(int i);
     void draw(unsigned int mode);
+    // The current world in two halves, as World::drawScenery and World::drawEffects.
+    void drawScenery(unsigned int mode);
+    void drawEffects();
+    bool effectsBounds(float lowest[3], float highest[3]);
     void animate(float tick);
     // Whether the current world's picture stays the same while the camera rests.
     bool still();

@@ -2,7 +2,8 @@
 // in a 640 x 480 window (run under Xvfb), beside an empty frame (clear and swap) measured in
 // the same run. Prints the median and the quartiles of the time per frame over several
 // rounds, and each part's share.
-// Usage: frame_parts_bench [ROUNDS] [FRAMES]   (from build/, which holds data/)
+// Usage: frame_parts_bench [ROUNDS] [FRAMES] [WORLD]   (from build/, which holds data/; WORLD
+// is the index of the world in the menu's list, 0 the Alps, 2 the living room)
 #include <GL/glut.h>
 
 #include <GL/glu.h>
@@ -47,6 +48,7 @@ int main(int argc, char** argv) {
     glutInit(&argc, argv);
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
     const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 60;
+    const int world = argc > 3 ? std::atoi(argv[3]) : 0;
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
     glutInitWindowSize(640, 480);
     glutCreateWindow("frame parts");
@@ -56,6 +58,8 @@ int main(int argc, char** argv) {
     menu_init(640, 480, true);
     view->reshape(640, 480);
     view->config_Player1 = view->config_Player2 = LOCAL;
+    if (world > 0 && world < view->allWorlds->availableWorlds())
+        view->allWorlds->chooseWorld(world);
     menu_activated = false;
     std::fflush(stdout);
 
@@ -162,8 +166,8 @@ int main(int argc, char** argv) {
     }
 
     const double empty = bench::quantile(parts[0].ms, 0.5);
-    std::printf("\n%d rounds of %d frames at 640 x 480, ms per frame: median [quartiles]\n", rounds,
-                frames);
+    std::printf("\n%s: %d rounds of %d frames at 640 x 480, ms per frame: median [quartiles]\n",
+                view->allWorlds->worldName(view->allWorlds->currentWorld), rounds, frames);
     for (const Part& p : parts) {
         const double med = bench::quantile(p.ms, 0.5);
         std::printf("%-32s %7.2f [%6.2f, %6.2f]  %7.1f fps  ratio to empty %.3f\n", p.name, med,

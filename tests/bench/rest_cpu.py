@@ -3,7 +3,9 @@
 /proc/PID/stat over a span of wall time, as a share of one core, while nothing moves:
 
     menu      the main menu right after the start, nothing chosen
-    local     a local game of two players, the position unchanged, nobody clicking
+    local     a local game of two players, the position unchanged, nobody clicking, in the
+              Alps (the first world); "local Team" and so on: the same in each other world,
+              the living room's smoke moving all the while
     network   a network game that waits for the peer's move: the program joins a scripted
               host on 127.0.0.1:7355, which never moves for White
 
@@ -23,7 +25,8 @@ import sys
 import time
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "e2e"))
-from quorvel_e2e import Peer, XServer, entry_point, join_scripted_host, start_game  # noqa: E402
+from quorvel_e2e import (Peer, XServer, choose_world, entry_point, join_scripted_host,  # noqa: E402
+                         start_game)
 
 BUILD = os.getcwd()
 EMPTY = os.path.join(BUILD, "tests", "empty_frame_bench")
@@ -70,6 +73,20 @@ def local(program, x, seconds):
         game.stop()
 
 
+def in_world(k):
+    """A local game at rest in world k of the menu's list."""
+    def case(program, x, seconds):
+        game = start_game(program, x, BUILD)
+        try:
+            game.click(*entry_point(1, 7))  # "Multiplayer Local"
+            choose_world(game, k)
+            settle(game)
+            return share(game.proc.pid, seconds)
+        finally:
+            game.stop()
+    return case
+
+
 def network(program, x, seconds):
     peer = Peer().listen()
     game = start_game(program, x, BUILD)
@@ -104,7 +121,9 @@ def main():
     seconds = float(sys.argv[1]) if len(sys.argv) > 1 else 10.0
     runs = int(sys.argv[2]) if len(sys.argv) > 2 else 3
     program = os.path.abspath(sys.argv[3] if len(sys.argv) > 3 else "quorvel")
-    cases = [("menu", menu), ("local", local), ("network", network)]
+    cases = [("menu", menu), ("local", local), ("local Team", in_world(1)),
+             ("local Living Room", in_world(2)), ("local Valley", in_world(3)),
+             ("network", network)]
     figures = {name: [] for name, _ in cases}
     figures["empty frame"] = []
     for _ in range(runs):
@@ -121,7 +140,7 @@ def main():
             x.stop()
     print("rest_cpu: %s, %.0f s per sample; per cent of one core" % (program, seconds))
     for name in ["empty frame"] + [n for n, _ in cases]:
-        print("  %-12s %s" % (name, summary(figures[name])))
+        print("  %-18s %s" % (name, summary(figures[name])))
 
 
 if __name__ == "__main__":

@@ -12,6 +12,8 @@ from quorvel_e2e import Game, XServer, wait_for_free_port  # noqa: E402
 
 def pytest_addoption(parser):
     parser.addoption("--program", required=True, help="path of the quorvel program")
+    parser.addoption("--wallclock-shift", help="path of the library that moves the time of "
+                     "day a program reads (tests/e2e/wallclock_shift.c)")
     parser.addoption("--shard", default=None, metavar="K/N",
                      help="run only the Kth of every N tests of the file (K from 1), so that "
                      "a file of long waits runs as N tests at once")
@@ -30,6 +32,14 @@ def pytest_collection_modifyitems(config, items):
 @pytest.fixture(scope="session")
 def program(request):
     return os.path.abspath(request.config.getoption("--program"))
+
+
+@pytest.fixture(scope="session")
+def wallclock_shift(request):
+    path = request.config.getoption("--wallclock-shift")
+    if not path:
+        pytest.fail("--wallclock-shift names no library")
+    return os.path.abspath(path)
 
 
 @pytest.fixture

@@ -285,9 +285,10 @@ class Game:
     """The running program in the window of an X server: its output, its window, and real
     input events."""
 
-    def __init__(self, program, xserver, cwd, args=()):
+    def __init__(self, program, xserver, cwd, args=(), env=None):
         self.x = xserver
-        self.proc = subprocess.Popen([program] + list(args), cwd=cwd, env=xserver.env,
+        self.proc = subprocess.Popen([program] + list(args), cwd=cwd,
+                                     env=dict(xserver.env, **(env or {})),
                                      stdout=subprocess.PIPE, stderr=subprocess.STDOUT)
         self._out = bytearray()
         self._stamps = []  # (offset, time) of every chunk of output, as it arrived
@@ -611,10 +612,11 @@ class Game:
         self._reader.join(timeout=5)
 
 
-def start_game(program, xserver, cwd, args=(), kind=Game):
-    """Starts the program (as a `kind` of Game) and waits until its window is up and it has
-    drawn some frames (the menu is drawn from the first frame on)."""
-    game = kind(program, xserver, cwd, args)
+def start_game(program, xserver, cwd, args=(), kind=Game, env=None):
+    """Starts the program (as a `kind` of Game, with `env` added to its environment) and
+    waits until its window is up and it has drawn some frames (the menu is drawn from the
+    first frame on)."""
+    game = kind(program, xserver, cwd, args, env)
     game.wait_for_window()
     game.wait_for(r"Using world: \"Somewhere in the Alps\"\n")
     game.frames(10)
@@ -785,14 +787,15 @@ def _font_picture(path="data/ascii-glow.tga"):
     return _font[path]
 
 
-def text_ink(text, x=0, cell_w=24, cell_h=22, columns=32, width=768):
-    """Where a text drawn at (x, 0) puts solid ink: the glyph pixels of the font that are
-    opaque white, which a drawn text shows as white whatever lies behind. A glyph whose
-    cell starts left of the window is not drawn at all, as the game copies glyph by glyph."""
+def text_ink(text, x=0, cell_w=24, cell_h=22, columns=32, width=768, advance=GLYPH):
+    """Where a text drawn at (x, 0) with its glyphs `advance` apart puts solid ink: the glyph
+    pixels of the font that are opaque white, which a drawn text shows as white whatever lies
+    behind. A glyph whose cell starts left of the window is not drawn at all, as the game
+    copies glyph by glyph."""
     font = _font_picture()
     points = []
     for k, c in enumerate(text.encode("latin-1")):
-        left = x + k * (cell_w - 8)
+        left = x + k * advance
         if left < 0:
             continue
         cx, cy = (c % columns) * cell_w + 4, (c // columns) * cell_h
@@ -804,9 +807,19 @@ def text_ink(text, x=0, cell_w=24, cell_h=22, columns=32, width=768):
     return points
 
 
-def assert_text(shot, text, x, y):
+def entry_spacing(text, width=WIDTH):
+    """Where a centred menu text (a title, an entry) starts, and how far apart its glyphs
+    are: one wider than the window less the markers either side of it (19 pixels each) is
+    drawn closer to fit, but never closer than 10 pixels."""
+    room = width - 38
+    advance = GLYPH if len(text) * GLYPH <= room else max(10, room // len(text))
+    return (width - len(text) * advance) // 2, advance
+
+
+def assert_text(shot, text, x, y, advance=GLYPH):
     """The text stands on screen with its top-left corner at (x, y) (as far as it fits)."""
-    ink = [(i, j) for i, j in text_ink(text, x) if i < shot.width and 0 <= y + j < shot.height]
+    ink = [(i, j) for i, j in text_ink(text, x, advance=advance)
+           if i < shot.width and 0 <= y + j < shot.height]
     missing = [(i, y + j) for i, j in ink if min(shot.pixel(i, y + j)) < 245]
     assert ink and not missing, "%r at (%d, %d): %d of %d ink pixels not white" % (
         text, x, y, len(missing), len(ink))

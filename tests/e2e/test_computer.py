@@ -1,6 +1,6 @@
 """Games with the computer player: its move shown as two green squares until key i plays
-it, played at once with "Move AI Immediately", and the computer against itself until a
-king is taken."""
+it, played at once with "Move AI Immediately" (once the piece moved before has landed), and
+the computer against itself until a king is taken."""
 import re
 import time
 
@@ -66,8 +66,14 @@ def test_the_computer_against_itself_plays_until_a_king_is_taken(game):
     mark = game.mark()
     game.click(*entry_point(2, 7))  # Simulated Game
     shot = game.eventually(loser, timeout=600)
-    moves = re.findall(r"(White|Black): \d+ \d+ - \d+ \d+\n", game.since(mark))
+    found = list(re.finditer(r"(White|Black): \d+ \d+ - \d+ \d+\n", game.since(mark)))
+    moves = [m.group(1) for m in found]
     assert moves, "the game ended before a move"
+    # Each move waits until the piece of the move before has landed: a glide takes half a
+    # second a square (a knight's jump more), so no two moves follow each other at once.
+    times = [game.arrival(mark + m.start()) for m in found]
+    gaps = [b - a for a, b in zip(times, times[1:])]
+    assert not gaps or min(gaps) > 0.2, "moves %.3f s apart" % min(gaps)
     # The capture of a king is not printed: the last move printed is the loser's.
     assert loser(shot) == moves[-1].upper()
     # The game is over: nothing moves any more.

@@ -1,11 +1,25 @@
 """Two real instances play one game over loopback: the host plays White, the client types
 the host's address and plays Black; moves made by clicks travel both ways, "Restart Game"
-resets both, and closing one tells the other that the connection is lost."""
+resets both, and closing one tells the other that the connection is lost. Hosting and
+joining that fail say why: an address that is not four numbers, a port another program
+holds."""
+import os
 import re
+import select
+import socket
+import time
 
-from quorvel_e2e import MAIN_MENU, anchored, assert_menu, assert_text, entry_point
+from quorvel_e2e import MAIN_MENU, Peer, anchored, assert_menu, assert_text, entry_point, \
+    entry_spacing, start_game, wait_for_free_port
 
 WAITING = "Waiting for client... (press return to abort)"
+
+
+def waiting_at():
+    """Where the waiting message stands: its x, y and the spacing of its glyphs, which are
+    drawn closer so that the whole message fits the window."""
+    x, advance = entry_spacing(WAITING)
+    return x, 218, advance
 NETWORK_ERROR = "Network Error! (press return)"
 # The board at the start as key O prints it: player and movement type on each square.
 ARMY = {2: "00 03 02 01", 3: "00 04 05 01", 4: "00 04 06 01", 5: "00 02 03 01"}
@@ -29,7 +43,7 @@ def turn_line(whose):
 def host(game):
     game.click(*entry_point(3, 7))  # Multiplayer Server
     # The title is wider than the window: centred, its first glyphs fall off the left.
-    game.eventually(lambda s: assert_text(s, WAITING, (640 - len(WAITING) * 16) // 2, 218))
+    game.eventually(lambda s: assert_text(s, WAITING, *waiting_at()))
 
 
 def join(game, address="127.0.0.1"):
@@ -153,3 +167,94 @@ def test_the_address_box_takes_every_key_while_it_is_open(game):
     game.wait_for(r"failed to connect to server on localhost!\n", since=mark)
     out = game.since(mark)
     assert "fps" not in out and "__0__1" not in out, out
+
+
+def test_short_and_odd_address_forms_fail_at_once_without_traffic(game):
+    """Forms that other readers of addresses take for this machine ("0x7f.1" is 127.0.0.1,
+    "0" this machine) reach nobody: a host listening here sees no connection, the line says
+    why, and the menu shows its usual failure. The address in full then joins."""
+    peer = Peer().listen()
+    try:
+        for text in ["0x7f.1", "0", "127.1", "2130706433", "127.0.0.1 x", "0177.0.0.1",
+                     "127.000.000.001"]:
+            mark = join(game, text)
+            game.wait_for(r"joining failed: not an IPv4 address of four numbers 0 to 255 "
+                          r"\(connecting to target failed\)\n"
+                          r"failed to connect to server on localhost!\n", since=mark)
+            game.eventually(lambda s: assert_menu(s, NETWORK_ERROR, []))
+            assert select.select([peer._listener], [], [], 0.5)[0] == [], \
+                "%r reached the host" % text
+            game.key("Return")
+            game.eventually(lambda s: assert_menu(s, "QUORVEL", MAIN_MENU, highlighted=None))
+        mark = join(game)
+        peer.accept()
+        game.eventually(turn_line("white"))
+        assert "failed" not in game.since(mark)
+    finally:
+        peer.close()
+
+
+IN_USE = "port 7355 is in use by another program"
+
+
+def other_program_listening(reuse):
+    """Another program listening on the game's port on every address, as a plain server
+    would (`reuse`: with the address-reuse option most servers set)."""
+    deadline = time.time() + 120
+    while True:
+        s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+        if reuse:
+            s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+        try:
+            s.bind(("0.0.0.0", 7355))
+            s.listen(1)
+            return s
+        except OSError:
+            s.close()
+            if time.time() > deadline:
+                raise
+            time.sleep(0.2)
+
+
+def host_and_fail(game, step):
+    mark = game.mark()
+    game.click(*entry_point(3, 7))  # Multiplayer Server
+    game.wait_for(r"hosting failed: %s \(%s\)\n" % (IN_USE, step), since=mark)
+    game.eventually(lambda s: assert_menu(s, NETWORK_ERROR, []))
+    game.key("Return")
+    game.eventually(lambda s: assert_menu(s, "QUORVEL", MAIN_MENU, highlighted=None))
+
+
+def test_hosting_on_a_port_another_program_listens_on_says_so(program, xserver):
+    """Another program that listened on the port before the game started keeps the game from
+    binding it; once it has gone, hosting works."""
+    wait_for_free_port()
+    other = other_program_listening(reuse=False)
+    game = start_game(program, xserver, os.path.dirname(program))
+    try:
+        host_and_fail(game, "binding to socket failed")
+        other.close()
+        host(game)
+        Peer().connect().close()
+    finally:
+        other.close()
+        game.stop()
+
+
+def test_hosting_after_another_program_took_the_port_says_so(game):
+    """The game binds its port as it starts; a program that allows address reuse can still
+    listen on it then (one that does not is refused), and the game's own listen fails."""
+    plain = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
+    try:
+        try:
+            plain.bind(("0.0.0.0", 7355))
+            raise AssertionError("a program without address reuse took the game's port")
+        except OSError as e:
+            assert e.errno == 98, e  # EADDRINUSE
+    finally:
+        plain.close()
+    other = other_program_listening(reuse=True)
+    try:
+        host_and_fail(game, "listening for incoming connections failed")
+    finally:
+        other.close()

@@ -4,7 +4,9 @@ receive holding junk gets one line saying why and lets nothing through, messages
 together are each judged in turn, the frames go on, and its going away ends the game.
 Strangers that connect to a waiting host and fail or send junk before any message are no
 players: the host drops them and waits on."""
+import os
 import re
+import signal
 import socket
 import struct
 import time
@@ -12,7 +14,8 @@ import time
 import pytest
 
 from quorvel_e2e import Peer, assert_text, entry_point, join_scripted_host
-from test_network import START, WAITING, host, join, told_the_connection_is_lost, turn_line
+from test_network import (START, WAITING, host, join, told_the_connection_is_lost, turn_line,
+                          waiting_at)
 
 NOT_A_MOVE = r'message ignored: not a move or "reset"'
 NOT_ITS_TURN = r"move not applied: it is not the peer's turn"
@@ -212,6 +215,34 @@ def test_joining_from_a_running_game_starts_from_the_opening_too(game):
         peer.close()
 
 
+def test_a_connection_lost_in_the_middle_of_a_receive_ends_the_game_where_it_failed(game):
+    """The host sends a move and a restart and then resets the connection, all while the
+    joiner is busy for a moment (held still here), so that one receive brings the bytes and
+    the failure comes with the answer to the restart. The move came before the failure and is
+    applied; the restart cannot be answered and starts no game: the board keeps the position
+    the connection was lost in, and the loss is told once."""
+    peer = joining(game)
+    try:
+        game.eventually(turn_line("white"))
+        mark = game.mark()
+        os.kill(game.proc.pid, signal.SIGSTOP)
+        try:
+            peer.send(b"5;2-6;2reset")
+            _rst(peer.sock)
+            peer.sock = None
+        finally:
+            os.kill(game.proc.pid, signal.SIGCONT)
+        game.wait_for(r"receiving \[5;2-6;2reset\] \(12\)\nWhite: 2 5 - 2 6\n", since=mark)
+        told_the_connection_is_lost(game, mark)
+        out = game.since(mark)
+        assert out.count("disconnected...") == 1, out
+        moved = dict(START)
+        moved[(6, 2)] = moved.pop((5, 2))
+        assert game.board() == moved
+    finally:
+        peer.close()
+
+
 def _fin(s):
     s.close()
 
@@ -241,8 +272,7 @@ def test_strangers_neither_end_nor_take_the_hosts_waiting(pair):
         staying.append(s)
         line = white.wait_for(r"not a player: .*\n", since=mark).group(0)
         assert "waiting for a client again" in line, (what, line)
-        white.eventually(lambda shot: assert_text(shot, WAITING, (640 - len(WAITING) * 16) // 2,
-                                                  218))
+        white.eventually(lambda shot: assert_text(shot, WAITING, *waiting_at()))
     assert "disconnected" not in white.output()
 
     # The real joiner gets the game, and with it the port: a third machine is refused at

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <map>
 #include <set>
 #include <string>
@@ -13,10 +14,12 @@
 #include <utility>
 #include <vector>
 
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include "NetClient.h"
+#include "glextensions.h"
 #include "game_view.h"
 #include "timing.h"
 
@@ -76,6 +79,22 @@ int differingPixels(const std::vector<unsigned char>& a, const std::vector<unsig
             48)
             ++n;
     return n;
+}
+
+// A host on 127.0.0.1 and the game's port, played by the test; -1 when the port is taken.
+// Like the view's own server it allows address reuse, or the view's bound port would keep
+// it out.
+int listenOnGamePort() {
+    int listener = socket(AF_INET, SOCK_STREAM, 0);
+    const int on = 1;
+    setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(NET_PORT);
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    if (bind(listener, (sockaddr*)&a, sizeof a) == 0 && listen(listener, 1) == 0) return listener;
+    close(listener);
+    return -1;
 }
 
 }  // namespace
@@ -626,6 +645,65 @@ TEST_F(GameView, MoveImmediatelyPlaysInTheSameFrameUnlessTheMenuShows) {
     menu_activated = false;
 }
 
+// With "Move AI Immediately" on, a move the computer finds while a piece still glides waits
+// until that piece has landed, so that no glide is cut short; key i plays it at once. The
+// frames here are made too fast for the glide to advance, so it lands only when told to.
+TEST_F(GameView, AnImmediateMoveWaitsUntilTheGlidingPieceHasLanded) {
+    // What the frames print, returned rather than shown; a failure is shown, not captured.
+    const auto frozenFrames = [](int most, const std::function<bool()>& until) {
+        testing::internal::CaptureStdout();
+        for (int i = 0; i < most && !until(); ++i) {
+            view->frames = 0;
+            view->fps = 1e9f;
+            view->update();
+        }
+        return testing::internal::GetCapturedStdout();
+    };
+    const auto never = [] { return false; };
+    for (bool keyI : {false, true}) {
+        SCOPED_TRACE(keyI ? "key i" : "waiting");
+        testing::internal::CaptureStdout();
+        board->aufstellen();
+        view->newGame();
+        view->config_Player1 = view->config_Player2 = AI;
+        view->move_immediately = true;
+        view->madeMove();
+        testing::internal::GetCapturedStdout();
+        frozenFrames(100000, [] { return playerTurn != 0; });
+        ASSERT_EQ(playerTurn, 1) << "White's move, found with nothing gliding, is played";
+        ASSERT_TRUE(board->myAni->running);
+        ASSERT_NE(view->myKI, nullptr) << "Black's search starts at once";
+        frozenFrames(100000, [] { return view->myKI == nullptr; });
+        ASSERT_EQ(view->myKI, nullptr);
+        EXPECT_EQ(playerTurn, 1) << "found while White's piece glides: shown, not played";
+        EXPECT_TRUE(view->bitfield_valid);
+        const SpielFigur* glider = board->myAni->aktuelleFigur;
+        if (keyI) {
+            testing::internal::CaptureStdout();
+            view->keyboard('i', 0, 0);
+            std::string out = testing::internal::GetCapturedStdout();
+            EXPECT_EQ(playerTurn, 0) << "key i plays it at once";
+            board->tick(100);
+            out += frozenFrames(5, never);
+            size_t played = 0;
+            for (size_t at = out.find("Black: "); at != std::string::npos;
+                 at = out.find("Black: ", at + 1))
+                ++played;
+            EXPECT_EQ(played, 1u) << "and nothing is played twice:\n" << out;
+        } else {
+            frozenFrames(5, never);
+            EXPECT_EQ(playerTurn, 1);
+            EXPECT_EQ(board->myAni->aktuelleFigur, glider);
+            board->tick(100);  // White's piece lands
+            frozenFrames(1, never);
+            EXPECT_EQ(playerTurn, 0) << "played once the piece has landed";
+            EXPECT_TRUE(board->myAni->running) << "and glides in turn";
+            EXPECT_NE(board->myAni->aktuelleFigur, glider);
+        }
+        dropQueuedTexts();
+    }
+}
+
 TEST_F(GameView, OnceAKingIsTakenNothingMovesAndNoSearchStarts) {
     view->config_Player1 = view->config_Player2 = LOCAL;
     playerTurn = -2;
@@ -696,15 +774,8 @@ TEST_F(GameView, ARestartPutsAGlidingPieceOnItsSquare) {
 
 // A move the peer sends after a king has fallen is not applied, and the line says why.
 TEST_F(GameView, AMoveReceivedAfterTheGameIsOverIsRefusedAsSuch) {
-    int listener = socket(AF_INET, SOCK_STREAM, 0);
-    const int on = 1;
-    setsockopt(listener, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
-    sockaddr_in a{};
-    a.sin_family = AF_INET;
-    a.sin_port = htons(NET_PORT);
-    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-    ASSERT_EQ(bind(listener, (sockaddr*)&a, sizeof a), 0);
-    ASSERT_EQ(listen(listener, 1), 0);
+    const int listener = listenOnGamePort();
+    ASSERT_NE(listener, -1);
     char address[] = "127.0.0.1";
     client->connect_server(address);
     ASSERT_TRUE(client->is_connected());
@@ -734,6 +805,103 @@ TEST_F(GameView, AMoveReceivedAfterTheGameIsOverIsRefusedAsSuch) {
     close(listener);
     view->config_Player1 = view->config_Player2 = NOTPLAYING;
     dropQueuedTexts();
+}
+
+// A host that sends a move and a restart and then resets the connection, all before this
+// side reads them: the move came before the failure and is applied; the restart cannot be
+// answered, so it starts no game, and the board keeps the position the connection was lost
+// in. The loss is told once.
+TEST_F(GameView, AConnectionLostInTheMiddleOfAReceiveEndsTheGameWhereItFailed) {
+    testing::internal::CaptureStdout();
+    board->bewegen(5, 2, 6, 2);
+    testing::internal::GetCapturedStdout();
+    const std::string moved = printed();
+    testing::internal::CaptureStdout();
+    board->aufstellen();
+    testing::internal::GetCapturedStdout();
+    const std::string start = printed();
+    ASSERT_NE(moved, start);
+
+    const int listener = listenOnGamePort();
+    ASSERT_NE(listener, -1);
+    char address[] = "127.0.0.1";
+    testing::internal::CaptureStdout();
+    client->connect_server(address);
+    view->config_Player1 = REMOTE;
+    view->config_Player2 = LOCAL;
+    view->startNetworkGame();
+    std::string out = testing::internal::GetCapturedStdout();
+    ASSERT_TRUE(client->is_connected());
+    const int peer = accept(listener, nullptr, nullptr);
+    ASSERT_NE(peer, -1);
+    close(listener);
+
+    ASSERT_EQ(send(peer, "5;2-6;2reset", 12, 0), 12);
+    linger abort{1, 0};
+    setsockopt(peer, SOL_SOCKET, SO_LINGER, &abort, sizeof abort);
+    close(peer);
+    // Both the bytes and the reset are in before the view reads.
+    pollfd p{client->sock, POLLIN, 0};
+    for (int i = 0; i < 1000 && !(p.revents & (POLLERR | POLLHUP)); ++i) ::poll(&p, 1, 10);
+    ASSERT_TRUE(p.revents & (POLLERR | POLLHUP));
+
+    // Until the loss is told, and some frames more.
+    out.clear();
+    for (int i = 0; i < 500 && out.find("disconnected") == std::string::npos; ++i) {
+        testing::internal::CaptureStdout();
+        view->update();
+        out += testing::internal::GetCapturedStdout();
+    }
+    testing::internal::CaptureStdout();
+    for (int i = 0; i < 20; ++i) view->update();
+    out += testing::internal::GetCapturedStdout();
+    EXPECT_NE(out.find("receiving [5;2-6;2reset] (12)\n"), std::string::npos) << out;
+    EXPECT_NE(out.find("White: 2 5 - 2 6\n"), std::string::npos) << out;
+    size_t told = 0;
+    for (size_t at = out.find("disconnected...\n"); at != std::string::npos;
+         at = out.find("disconnected...\n", at + 1))
+        ++told;
+    EXPECT_EQ(told, 1u) << out;
+    EXPECT_EQ(printed(), moved);
+    EXPECT_TRUE(menu_is_active());
+    EXPECT_EQ(view->config_Player1, NOTPLAYING);
+    client->disconnect();
+    view->config_Player1 = view->config_Player2 = NOTPLAYING;
+    dropQueuedTexts();
+}
+
+// The fatal message of a driver without what the ring is drawn with names exactly what is
+// missing.
+TEST(GLExtensions, TheStartUpCheckNamesExactlyTheMissingExtensions) {
+    const char* const multitexture = "\nThe GL_ARB_multitexture extension is not supported!.\n";
+    const char* const combine = "\nThe GL_EXT_texture_env_combine extension is not supported!.\n";
+    const char* const both =
+        "\nThe GL_ARB_multitexture and GL_EXT_texture_env_combine extensions are not "
+        "supported!.\n";
+    const struct {
+        const char* extensions;
+        const char* message;  // null: the start goes on
+    } cases[] = {
+        {"GL_ARB_multitexture GL_EXT_texture_env_combine", nullptr},
+        {"GL_EXT_abgr GL_EXT_texture_env_combine GL_ARB_depth_clamp GL_ARB_multitexture ", nullptr},
+        {"GL_ARB_texture_env_combine GL_EXT_texture_env_combine GL_NV_texture_env_combine4",
+         multitexture},
+        {"GL_ARB_multitexture", combine},
+        {"GL_ARB_multitexture GL_ARB_texture_env_combine GL_NV_texture_env_combine4 "
+         "GL_ATI_texture_env_combine3",
+         combine},
+        {"GL_EXT_abgr GL_ARB_multisample", both},
+        {"", both},
+        {nullptr, both},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.extensions ? c.extensions : "(null)");
+        const char* got = glMissingExtensionsMessage(c.extensions);
+        if (c.message == nullptr)
+            EXPECT_EQ(got, nullptr) << got;
+        else
+            EXPECT_STREQ(got, c.message);
+    }
 }
 
 // GLUT asks for a picture by itself when the window has been uncovered; no step of the game

@@ -93,11 +93,10 @@ struct CountCase {
 TEST_F(Engine, CountsRowsAndWidth) {
     const CountCase cases[] = {
         {"Seven", {"One", "Two", "Three", "Four", "Five", "Six", "Seven!"}, 9, 6},
-        // The title counts towards the width only with a captioned first entry.
         {"A long title of a menu", {"Yes", "No"}, 4, 22},
         {"T", {"Resume", nullptr, "Restart Game"}, 5, 12},
-        // A message menu: one entry with the title and no caption.
-        {"Network Error! (press return)", {nullptr}, 2, 0},
+        // A message menu: one entry with the title and no caption; its panel covers the title.
+        {"Network Error! (press return)", {nullptr}, 2, 29},
     };
     for (const CountCase& c : cases) {
         myMenuEntry* m = makeMenu(c.title, c.captions);
@@ -216,13 +215,14 @@ TEST_F(Engine, OtherSpecialKeysAreNamedAndNeverPassOn) {
     EXPECT_EQ(menu_active_entry, 3);
 }
 
-TEST_F(Engine, MessageMenuShowsItsTitleInANarrowPanel) {
+TEST_F(Engine, MessageMenuShowsItsTitleInAPanelThatCoversIt) {
     myMenuEntry* m = makeMenu("Not implemented yet!", {nullptr});
     ASSERT_EQ(m->elements, 2);
-    ASSERT_EQ(m->width, 0);
+    ASSERT_EQ(m->width, 20 * ADVANCE);
     show(m, 5);  // the highlight of the menu shown before
-    const Frame drawn = drawnLikeReference("Not implemented yet!", {}, 1, 0);
-    // The panel is 40 pixels wide: columns 300 to 339, below the title (rows 219 to 240).
+    const Frame drawn = drawnLikeReference("Not implemented yet!", {}, 1, 20);
+    // The panel is the title's 320 pixels and 20 either side: columns 140 to 499, below the
+    // title (rows 219 to 240).
     paintBackground();
     const Frame bg = readFrame();
     auto panelled = [&](int x) {
@@ -233,10 +233,10 @@ TEST_F(Engine, MessageMenuShowsItsTitleInANarrowPanel) {
                                       (at(bg, x, 270)[k] * 0.36f + 255 * shade[k] * 0.4f)) <= 1.5f;
         return panel;
     };
-    EXPECT_FALSE(panelled(299));
-    EXPECT_TRUE(panelled(300));
-    EXPECT_TRUE(panelled(339));
-    EXPECT_FALSE(panelled(340));
+    EXPECT_FALSE(panelled(139));
+    EXPECT_TRUE(panelled(140));
+    EXPECT_TRUE(panelled(499));
+    EXPECT_FALSE(panelled(500));
 
     // Return runs the single entry's action with 1, whatever was highlighted before.
     for (int before : {5, 2, 1, 0}) {
@@ -410,6 +410,43 @@ TEST_F(Engine, QueuedTextsOnlyWhileNoMenuShows) {
     EXPECT_NE(firstDifference(frameWithTexts(false, false), frameWithout(false, false)), "");
 }
 
+// A title or a status line wider than the window is drawn with its glyphs closer, so that it
+// is read whole: the host's waiting message (736 pixels in the font's spacing) 13 apart inside
+// a panel that covers the window from side to side; a status line of 45 characters 14 apart.
+TEST_F(Engine, TextsWiderThanTheWindowAreDrawnCloserToFitIt) {
+    const char* waiting = "Waiting for client... (press return to abort)";
+    myMenuEntry* m = makeMenu(waiting, {nullptr});
+    show(m, 1);
+    ASSERT_EQ(fitted(std::strlen(waiting), ENTRY_ROOM), 13);
+    const Frame drawn = drawnLikeReference(waiting, {}, 1, int(std::strlen(waiting)));
+    EXPECT_LE(menu_panelLeft(), 0) << "the panel covers the whole width";
+    // The first glyph's ink and the last's, inside the window.
+    paintBackground();
+    const Frame bg = readFrame();
+    const int top = (H - 2 * 22) / 2;
+    auto inkIn = [&](int x0, int x1) {
+        for (int y = top; y < top + 22; ++y)
+            for (int x = x0; x < x1; ++x)
+                if (at(drawn, x, y)[0] > 240 && at(drawn, x, y)[1] > 240) return true;
+        return false;
+    };
+    EXPECT_TRUE(inkIn(21, 34)) << "the W";
+    EXPECT_TRUE(inkIn(21 + 45 * 13, 21 + 46 * 13)) << "the closing bracket";
+    EXPECT_NE(firstDifference(drawn, bg), "");
+
+    menu_activated = false;
+    const std::string line(45, 'x');
+    menu_print(line.c_str(), CENTERLOWER, 0);
+    paintBackground();
+    menu_drawScene();
+    const Frame status = readFrame();
+    paintBackground();
+    beginOverlay();
+    glyphByGlyph(line, 5, 457, 14);
+    endOverlay();
+    EXPECT_EQ(firstDifference(status, readFrame()), "");
+}
+
 TEST_F(Engine, MouseHighlightsOnPressAndMotionAndActivatesOnRelease) {
     // Three entries: rows 2 to 4; elements 5, so the title is at (480 - 110) / 2 = 185 and
     // row r spans y = 185 + 22 r to 185 + 22 r + 21. Width 10 characters: X = 220.
@@ -495,18 +532,19 @@ TEST_F(Engine, MiddleButtonShowsAndLeavesTheMenu) {
     EXPECT_TRUE(inputs().empty());
 }
 
-TEST_F(Engine, WithoutAFontOnlyThePanelsAreDrawn) {
-    // The loader's fallback picture has 4-pixel cells: no glyph fits.
-    const std::string dir = testsupport::makeTempDir();
-    char cwd[4096];
-    ASSERT_NE(getcwd(cwd, sizeof cwd), nullptr);
-    ASSERT_EQ(chdir(dir.c_str()), 0);
-    testing::internal::CaptureStdout();
-    menu_loadFont();
-    const std::string said = testing::internal::GetCapturedStdout();
-    ASSERT_EQ(chdir(cwd), 0);
-    EXPECT_EQ(said, "File not found - data/ascii-glow.tga\n");
-    EXPECT_EQ(menu_char_width, 4);
+TEST_F(Engine, WithCellsTooNarrowForGlyphsOnlyThePanelsAreDrawn) {
+    // A font picture of 128 x 128 has 4-pixel cells: no glyph fits. The game refuses such a
+    // font at start-up (menu_font_test); the engine still copies no glyph from one.
+    tgaFree(&menu_p);
+    menu_p.info.width = menu_p.info.height = 128;
+    menu_p.info.components = 1;
+    menu_p.info.bytes = 128 * 128;
+    menu_p.info.tgaColourType = GL_ALPHA;
+    menu_p.data = static_cast<unsigned char*>(std::malloc(128 * 128));
+    ASSERT_NE(menu_p.data, nullptr);
+    std::memset(menu_p.data, 255, 128 * 128);
+    menu_char_width = 128 / 32;
+    menu_char_height = 128 / 8;
     EXPECT_EQ(menu_advance(), 0);
 
     myMenuEntry* m = makeMenu("QUORVEL", {"Single Player", "Exit Game"});

@@ -4,6 +4,7 @@
 #pragma once
 
 #define GL_GLEXT_PROTOTYPES 1
+#include <algorithm>
 #include <GL/gl.h>
 #include <GL/glext.h>
 
@@ -181,15 +182,23 @@ protected:
     static void endOverlay() { menu_leaveOverlay(); }
 
     // Text copied one glyph at a time from the font, every character of it.
-    static void glyphByGlyph(const std::string& text, int x, int y) {
-        for (size_t i = 0; i < text.size(); ++i) menu_draw_char(text[i], x + int(i) * ADVANCE, y);
+    static void glyphByGlyph(const std::string& text, int x, int y, int advance = ADVANCE) {
+        for (size_t i = 0; i < text.size(); ++i) menu_draw_char(text[i], x + int(i) * advance, y);
+    }
+    // The room of a menu's text: the window less the markers either side (19 pixels each).
+    static constexpr int ENTRY_ROOM = W - 38;
+    // The pen's advance of a line of n glyphs in `room` pixels: the font's where the line
+    // fits, the room shared out where it does not, but never closer than 10 pixels.
+    static int fitted(size_t n, int room) {
+        return int(n) * ADVANCE <= room ? ADVANCE : std::max(10, room / int(n));
     }
     // An entry as the layout rules place it, glyph by glyph.
     static void entryGlyphByGlyph(int y, const std::string& caption, bool active) {
-        const int x = (W - int(caption.size()) * ADVANCE) / 2;
+        const int advance = fitted(caption.size(), ENTRY_ROOM);
+        const int x = (W - int(caption.size()) * advance) / 2;
         if (active) menu_draw_char(char(187), x - 24 + 5, y);
-        glyphByGlyph(caption, x, y);
-        if (active) menu_draw_char(char(171), x + int(caption.size()) * ADVANCE + 3, y);
+        glyphByGlyph(caption, x, y, advance);
+        if (active) menu_draw_char(char(171), x + int(caption.size()) * advance + 3, y);
     }
     static void filledQuad(const float* c, int l, int t, int r, int b) {
         glColor4fv(c);
@@ -206,7 +215,7 @@ protected:
                               int highlighted, int widestChars) {
         const int elements = int(rows.size()) + 2;
         const int top = (H - elements * 22) / 2;
-        const int left = (W - widestChars * ADVANCE) / 2 - 20;
+        const int left = (W - std::min(widestChars * ADVANCE, ENTRY_ROOM)) / 2 - 20;
         beginOverlay();
         filledQuad(menu_shade_40, 0, 0, W, H);
         filledQuad(menu_shade_70, left, top - 20, W - left, H - top + 20);

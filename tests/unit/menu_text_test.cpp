@@ -107,7 +107,8 @@ TEST_F(Text, LinesEqualGlyphByGlyph) {
 }
 
 TEST_F(Text, EntriesWithTheirMarkersEqualGlyphByGlyph) {
-    const std::string wide(50, 'M');  // 800 pixels: starts at x = -80
+    // 800 pixels wide: drawn 12 apart instead (600 pixels) to fit between its markers.
+    const std::string wide(50, 'M');
     const struct {
         std::string caption;
         int y;
@@ -128,7 +129,8 @@ TEST_F(Text, EntriesWithTheirMarkersEqualGlyphByGlyph) {
             frame([&] { menu_drawEntry(c.y, c.caption.c_str(), c.active); }, &lineCopies);
         const Frame byGlyph = frame([&] { entryGlyphByGlyph(c.y, c.caption, c.active); });
         EXPECT_EQ(firstDifference(byLine, byGlyph), "") << c.caption << " at " << c.y;
-        EXPECT_LE(lineCopies, 1) << c.caption << " at " << c.y;
+        // Glyphs drawn closer than their width overlap, and each blends over the one before.
+        EXPECT_LE(lineCopies, c.caption == wide ? 52 : 1) << c.caption << " at " << c.y;
     }
     // Without blending the space between a marker and the text would be painted over, so
     // such a line is copied in pieces; still the same picture.

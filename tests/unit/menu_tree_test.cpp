@@ -118,6 +118,46 @@ TEST_F(MenuTree, ChoosingAModeKeepsThePositionOnlyRestartSetsItUp) {
     EXPECT_NE(view->myKI, nullptr) << "the computer, now to move, thinks at once";
 }
 
+// After a king has been taken, choosing a way to play starts a new game from the opening with
+// both clocks at zero; nothing of the finished game can be played on.
+TEST_F(MenuTree, AModeChosenAfterTheGameIsOverStartsANewGame) {
+    struct Case {
+        const char* what;
+        std::vector<int> rows;  // in the running menu of a local game, which the cases share
+        playerType white, black;
+        bool searching;
+    } cases[] = {
+        {"Single Player, Black", {5, 3}, AI, LOCAL, true},
+        {"Single Player, White", {5, 2}, LOCAL, AI, false},
+        {"Multiplayer Local", {6}, LOCAL, LOCAL, false},
+        {"Simulated Game", {7}, AI, AI, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        SetUp();
+        choose(3);  // Multiplayer Local
+        testing::internal::CaptureStdout();
+        board->bewegen(5, 2, 7, 2);
+        testing::internal::GetCapturedStdout();
+        playerTurn = -2;  // Black's king has been taken
+        whiteTime = 75;
+        blackTime = 61;
+        menu_activated = true;
+        for (int row : c.rows) choose(row);
+        EXPECT_FALSE(menu_is_active());
+        EXPECT_EQ(playerTurn, 0);
+        EXPECT_EQ(whiteTime, 0);
+        EXPECT_EQ(blackTime, 0);
+        EXPECT_TRUE(board->mySpielData[7][2].istLeer()) << "the opening again";
+        EXPECT_FALSE(board->mySpielData[5][2].istLeer());
+        EXPECT_EQ(view->config_Player1, c.white);
+        EXPECT_EQ(view->config_Player2, c.black);
+        EXPECT_EQ(view->myKI != nullptr, c.searching) << "the computer, if White, thinks at once";
+        EXPECT_EQ(view->enable_local_input, c.white == LOCAL);
+        view->newGame();
+    }
+}
+
 TEST_F(MenuTree, TheOptionsShowTheCurrentValues) {
     choose(7);
     EXPECT_EQ(menu_root, options);

@@ -14,40 +14,48 @@
 
 namespace {
 
-struct Outcome {
-    int status = -1;
-    std::string out;
-};
+using Outcome = testsupport::ChildOutcome;
 
 // Runs mlkLoad in a child process and collects its exit status and standard output.
-Outcome loadInChild(const std::string& path) {
-    int pipeFds[2];
-    EXPECT_EQ(pipe(pipeFds), 0);
-    std::fflush(stdout);
-    const pid_t child = fork();
-    if (child == 0) {
-        dup2(pipeFds[1], 1);
-        close(pipeFds[0]);
-        unsigned int list = 0;
-        mlkLoad(list, const_cast<char*>(path.c_str()));
-        _exit(0);
-    }
-    close(pipeFds[1]);
-    Outcome outcome;
-    char buf[256];
-    ssize_t n;
-    while ((n = read(pipeFds[0], buf, sizeof buf)) > 0) outcome.out.append(buf, size_t(n));
-    close(pipeFds[0]);
-    int status = 0;
-    waitpid(child, &status, 0);
-    outcome.status = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-    return outcome;
+Outcome loadInChild(const std::string& path, bool unprivileged = false) {
+    return testsupport::runInChild(
+        [&] {
+            unsigned int list = 0;
+            mlkLoad(list, const_cast<char*>(path.c_str()));
+        },
+        unprivileged);
 }
 
 TEST(ModelExit, MissingFile) {
     const Outcome o = loadInChild("data/no-such-model.txt");
     EXPECT_EQ(o.status, 1);
     EXPECT_EQ(o.out, "File Not Found : data/no-such-model.txt\n");
+}
+
+// A name that is there but no file to read says what it is, not that its text ended early.
+TEST(ModelExit, FileThatCannotBeReadSaysWhy) {
+    const std::string dir = testsupport::makeTempDir();
+    ASSERT_EQ(chmod(dir.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((dir + "/folder.txt").c_str(), 0755), 0);
+    ASSERT_EQ(symlink("loop.txt", (dir + "/loop.txt").c_str()), 0);
+    testsupport::writeText(dir + "/locked.txt", "a model nobody may read\n");
+    ASSERT_EQ(chmod((dir + "/locked.txt").c_str(), 0), 0);
+    const struct {
+        const char* name;
+        bool unprivileged;  // root reads any file: the refusal is met by an ordinary user
+        const char* said;
+    } cases[] = {
+        {"folder.txt", false, "File is a directory"},
+        {"loop.txt", false, "File not readable (Too many levels of symbolic links)"},
+        {"locked.txt", true, "File not readable (Permission denied)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = dir + "/" + c.name;
+        const Outcome o = loadInChild(path, c.unprivileged);
+        EXPECT_EQ(o.status, 1);
+        EXPECT_EQ(o.out, std::string(c.said) + " : " + path + "\n");
+    }
 }
 
 // A directory too long for any texture path in it is refused at the first texture line.

@@ -690,6 +690,62 @@ TEST(NetServer, OfTwoServersTheFirstToListenGetsThePort) {
     EXPECT_TRUE(acceptClient(*started)) << errorOf(*started);
 }
 
+// Another program on the game's port: one that listened before the game started keeps the
+// game from binding it at all; one that binds after the game (allowing address reuse, as
+// most servers do; without it the game's bound port refuses it) and listens keeps the game
+// from listening. Either way the reason names the port.
+TEST(NetServer, AnotherProgramOnThePortIsNamedAsTheReasonHostingFails) {
+    const std::string inUse = "port 7355 is in use by another program";
+    {
+        // Listening before the game starts, without address reuse, on every address.
+        int other = -1;
+        auto deadline = Clock::now() + PORT_WAIT;
+        for (;;) {
+            other = socket(AF_INET, SOCK_STREAM, 0);
+            sockaddr_in a = loopback();
+            a.sin_addr.s_addr = htonl(INADDR_ANY);
+            if (bind(other, (sockaddr*)&a, sizeof a) == 0 && listen(other, 1) == 0) break;
+            close(other);
+            other = -1;
+            if (Clock::now() > deadline) break;
+            std::this_thread::sleep_for(milliseconds(200));
+        }
+        ASSERT_NE(other, -1);
+        NetServer s;
+        s.listen_mode();
+        EXPECT_FALSE(s.is_ok());
+        EXPECT_EQ(errorOf(s), "binding to socket failed");
+        char reason[200];
+        s.get_reason(reason);
+        EXPECT_EQ(reason, inUse);
+        close(other);
+    }
+    {
+        auto s = bindServer();
+        ASSERT_TRUE(s->is_ok()) << errorOf(*s);
+        int plain = socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in a = loopback();
+        EXPECT_EQ(bind(plain, (sockaddr*)&a, sizeof a), -1);
+        EXPECT_EQ(errno, EADDRINUSE);
+        close(plain);
+        int other = bindRawPort();
+        ASSERT_NE(other, -1);
+        ASSERT_EQ(listen(other, 1), 0);
+        s->listen_mode();
+        EXPECT_FALSE(s->is_ok());
+        EXPECT_EQ(errorOf(*s), "listening for incoming connections failed");
+        char reason[200];
+        s->get_reason(reason);
+        EXPECT_EQ(reason, inUse);
+        // Once the other program has gone, hosting works and the reason is gone too.
+        close(other);
+        s->listen_mode();
+        EXPECT_TRUE(s->is_ok()) << errorOf(*s);
+        s->get_reason(reason);
+        EXPECT_STREQ(reason, "");
+    }
+}
+
 // A host that ended its game by closing the connection leaves the port in the kernel's wait
 // state for about a minute; a host started right after must still be able to host.
 TEST(NetServer, AHostCanHostAgainRightAfterClosingAGame) {
@@ -901,6 +957,99 @@ TEST(NetClient, TextsThatAreNoAddressFailToConnect) {
     }
 }
 
+// What a player may type into the address box, and what of it is an address.
+TEST(NetAddress, OnlyFourDecimalNumbersUpTo255AreAnAddress) {
+    const struct {
+        const char* text;
+        const char* address;  // as the system writes it back; null: refused
+    } cases[] = {
+        {"127.0.0.1", "127.0.0.1"},
+        {"192.168.1.20", "192.168.1.20"},
+        {"0.0.0.0", "0.0.0.0"},
+        {"255.255.255.255", "255.255.255.255"},
+        {"10.0.100.9", "10.0.100.9"},
+        // The short and odd forms the old readers take, and where they would lead.
+        {"1.2.3", nullptr},       // 1.2.0.3
+        {"192.168.1", nullptr},   // 192.168.0.1, often a home router
+        {"1.2.3.4 x", nullptr},   // 1.2.3.4
+        {"0x7f.1", nullptr},      // 127.0.0.1
+        {"0", nullptr},           // this machine
+        {"2130706433", nullptr},  // 127.0.0.1
+        {"127.1", nullptr},       // 127.0.0.1
+        // A leading zero: octal to some readers (010 is 8), decimal to others.
+        {"01.2.3.4", nullptr},
+        {"127.0.0.01", nullptr},
+        {"0177.0.0.1", nullptr},
+        {"", nullptr},
+        {" 1.2.3.4", nullptr},
+        {"1.2.3.4 ", nullptr},
+        {"256.1.1.1", nullptr},
+        {"1.2.3.256", nullptr},
+        {"1000.1.1.1", nullptr},
+        {"1.2.3.4.5", nullptr},
+        {"1..3.4", nullptr},
+        {"1.2.3.", nullptr},
+        {".1.2.3", nullptr},
+        {"+1.2.3.4", nullptr},
+        {"-1.2.3.4", nullptr},
+        {"1.2.3.4\n", nullptr},
+        {"localhost", nullptr},
+        {"::1", nullptr},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(std::string("'") + c.text + "'");
+        in_addr a;
+        a.s_addr = 0x5a5a5a5a;
+        const bool ok = net_parse_ipv4(c.text, &a);
+        EXPECT_EQ(ok, c.address != nullptr);
+        if (ok && c.address != nullptr) {
+            char back[INET_ADDRSTRLEN];
+            ASSERT_NE(inet_ntop(AF_INET, &a, back, sizeof back), nullptr);
+            EXPECT_STREQ(back, c.address);
+        } else {
+            EXPECT_EQ(a.s_addr, 0x5a5a5a5au) << "a refused text leaves the address alone";
+        }
+    }
+    in_addr a;
+    EXPECT_FALSE(net_parse_ipv4(nullptr, &a));
+}
+
+// Each of these leads the old readers to this machine, where a host listens: they must fail
+// at once, and the host must see no connection at all.
+TEST(NetClient, ShortAndOddAddressFormsFailWithoutReachingAListeningHost) {
+    int listener = bindRawPort();
+    ASSERT_NE(listener, -1);
+    ASSERT_EQ(listen(listener, 4), 0);
+    const char* texts[] = {"0",           "0x7f.1",     "127.1",     "2130706433",
+                           "127.0.0.1 x", "0177.0.0.1", "127.0.0.01"};
+    for (const char* t : texts) {
+        SCOPED_TRACE(t);
+        std::vector<char> text(t, t + strlen(t) + 1);
+        NetClient c;
+        c.connect_server(text.data());
+        EXPECT_FALSE(c.is_ok());
+        EXPECT_FALSE(c.is_connected());
+        EXPECT_EQ(errorOf(c), "connecting to target failed");
+        char reason[200];
+        c.get_reason(reason);
+        EXPECT_STREQ(reason, "not an IPv4 address of four numbers 0 to 255");
+        pollfd p{listener, POLLIN, 0};
+        EXPECT_EQ(::poll(&p, 1, 200), 0) << "a connection reached the host";
+    }
+    // The same listener takes the address written out in full.
+    NetClient c;
+    c.connect_server(LOOPBACK_TEXT);
+    ASSERT_TRUE(c.is_connected()) << errorOf(c);
+    char reason[200];
+    c.get_reason(reason);
+    EXPECT_STREQ(reason, "");
+    pollfd p{listener, POLLIN, 0};
+    EXPECT_EQ(::poll(&p, 1, 5000), 1);
+    abortClose(accept(listener, nullptr, nullptr));
+    c.disconnect();
+    close(listener);
+}
+
 TEST(NetClient, RefusedConnectFailsAndTheNextAttemptConnects) {
     // Holding the port bound but not listening makes every connect to it refused.
     int holder = bindRawPort();
@@ -910,6 +1059,9 @@ TEST(NetClient, RefusedConnectFailsAndTheNextAttemptConnects) {
     EXPECT_EQ(errorOf(c), "connecting to target failed");
     EXPECT_EQ(c.sock, -1);
     EXPECT_EQ(c.client_state, 1);
+    char reason[200];
+    c.get_reason(reason);
+    EXPECT_STREQ(reason, strerror(ECONNREFUSED));
 
     ASSERT_EQ(listen(holder, 1), 0);
     c.connect_server(LOOPBACK_TEXT);

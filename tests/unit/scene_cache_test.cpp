@@ -54,6 +54,12 @@ double stoppedClock() {
     return 1000.0;
 }
 
+// Stopped where a test lets it go on from.
+double frozenAt = 0;
+double frozenClock() {
+    return frozenAt;
+}
+
 struct SmokeState {
     std::vector<std::vector<SmokeLayer>> layers;
     std::vector<int> active;
@@ -318,12 +324,12 @@ TEST_F(SceneCache, ARestingSceneIsCopiedAndTheSmokeKeepsMoving) {
         EXPECT_TRUE(view->keptSceneShown) << "world " << world << " at rest is copied";
     }
 
-    // The living room is never at rest, but its sky is, while the camera rests.
+    // The living room's smoke moves all the time, but the rest of its scene is kept while the
+    // camera rests, and the smoke is drawn over it.
     choose(2);
     rest();
     const Picture before = frame(view);
-    EXPECT_FALSE(view->keptSceneShown);
-    EXPECT_TRUE(skyboxKeptSkyShown());
+    EXPECT_TRUE(view->keptSceneShown);
     for (FXSmokeTrace* f : fires(view)) f->clock = tget;
     Picture later;
     for (int f = 0; f < 20 && difference(later = frame(view), before).empty(); ++f) {
@@ -332,11 +338,54 @@ TEST_F(SceneCache, ARestingSceneIsCopiedAndTheSmokeKeepsMoving) {
         }
     }
     EXPECT_NE(difference(later, before), "") << "the smoke moves on";
-    EXPECT_TRUE(skyboxKeptSkyShown());
+    EXPECT_TRUE(view->keptSceneShown);
 
     view->tRotX += 10;  // the camera moves: the sky is drawn again
     frame(view);
     EXPECT_FALSE(skyboxKeptSkyShown());
+}
+
+// The living room's smoke is drawn over its kept scene only where the smoke's box lies, with
+// the depth copied back there alone: with the depth left nearest everywhere else, every frame
+// still equals the one drawn in full (the smoke before the board, without depth test), with
+// the smoke spread out and seen from around the room, and while a pawn glides.
+TEST_F(SceneCache, TheSmokeOverTheKeptSceneEqualsTheLivingRoomDrawnInFull) {
+    testing::internal::CaptureStdout();
+    view->allWorlds->chooseWorld(2);
+    testing::internal::GetCapturedStdout();
+    // The smoke risen to its whole height, then held there.
+    for (FXSmokeTrace* f : fires(view)) f->clock = tget;
+    for (const double until = tget() + 0.8; tget() < until;) frame(view);
+    frozenAt = tget();
+    for (FXSmokeTrace* f : fires(view)) f->clock = frozenClock;
+    struct Camera {
+        const char* what;
+        float rotX, rotY, distance;
+    } cameras[] = {{"from the start", 0, 115, 7.5f},
+                   {"turned", 40, 115, 7.5f},
+                   {"the fire behind the eye", 180, 115, 7.5f},
+                   {"from above", 0, 180, 7.5f},
+                   {"from afar and low", 300, 60, 12}};
+    for (const Camera& c : cameras) {
+        SCOPED_TRACE(c.what);
+        view->tRotX = c.rotX;
+        view->tRotY = c.rotY;
+        view->distance = c.distance;
+        const SmokeState smoke = saveSmoke(view);
+        keptPicturesAllow(false);
+        const Picture full = frame(view);
+        keptPicturesAllow(true);
+        for (int f = 1; f <= 3; ++f) {
+            restoreSmoke(view, smoke);
+            glClearDepth(0);
+            glClear(GL_DEPTH_BUFFER_BIT);
+            glClearDepth(1);
+            EXPECT_EQ(difference(frame(view), full), "") << "frame " << f << " after the change";
+        }
+        EXPECT_TRUE(view->keptSceneShown) << "the scene is kept without its smoke";
+        restoreSmoke(view, smoke);
+    }
+    expectTheMoveDrawnAsInFull("a pawn gliding in the living room", {{5, 2, 7, 2}}, 0.1f);
 }
 
 TEST_F(SceneCache, AGlidingPieceAndAJumpingKnightAreDrawnIntoTheSceneKeptWithoutThem) {

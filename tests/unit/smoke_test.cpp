@@ -6,13 +6,16 @@
 
 #include <GL/gl.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
+#include <string>
 #include <vector>
 
 #include "FXSmokeTrace.h"
 #include "gl_context.h"
 #include "livingRoom.h"
+#include "test_files.h"
 #include "timing.h"
 
 namespace {
@@ -143,22 +146,30 @@ TEST_F(Smoke, CreationIntervalComesFromTheLayerCountOnly) {
     EXPECT_DOUBLE_EQ(smoke.lifeTime, 3.0);
 }
 
+// A clock the tests move by hand: a frame of 1 / 60 s is one update of the layers.
+double handNow = 100;
+double handClock() {
+    return handNow;
+}
+
 // Drift per update is d * age / (L / 4); with d.y 0.09 and L 0.5 a layer of age 0.5 rises by
 // 0.36. Sideways it moves on some updates and not on others; it grows by e each update,
-// keeping its middle.
+// keeping its middle. An update is a sixtieth of a second.
 TEST_F(Smoke, LayersGrowAndDriftByAge) {
     Fire fire({-0.02f, 0.09f, 0});
+    fire.smoke.clock = handClock;
     fire.smoke.draw();
-    fire.holdBirths();
+    fire.smoke.layerCreationTime = handNow + 1e6;  // no more births
     std::set<int> sideways;
     for (int update = 0; update < 40; ++update) {
-        fire.age(0, 0.5);
+        handNow += 1.0 / 60;
+        fire.layer(0).startTime = handNow - 0.5;
         const SmokeLayer before = fire.layer(0);
         fire.smoke.draw();
         const SmokeLayer& after = fire.layer(0);
         EXPECT_NEAR(after.center.y - before.center.y, 0.36f, 1e-3);
         EXPECT_EQ(after.center.z, before.center.z);
-        EXPECT_NEAR(after.size - before.size, 0.1f, 1e-5);
+        EXPECT_NEAR(after.size - before.size, 0.1f, 1e-4);
         const float dx = after.center.x - before.center.x;  // -e/2, plus 0.08 or not
         if (std::fabs(dx - -0.05f) < 1e-3)
             sideways.insert(0);
@@ -168,6 +179,39 @@ TEST_F(Smoke, LayersGrowAndDriftByAge) {
             ADD_FAILURE() << "moved sideways by " << dx;
     }
     EXPECT_EQ(sideways.size(), 2u);
+}
+
+// The smoke grows and rises by the time that passes, not by the frames drawn: frames paced to
+// the display and frames drawn as fast as the machine can show the same smoke. A long gap
+// (the world was not drawn for a while) moves it by a quarter of a second at most: a frame a
+// second for two seconds grows the layers as half a second would.
+TEST_F(Smoke, LayersGrowAndRiseAlikeAtAnyFrameRate) {
+    struct Case {
+        double fps;
+        double seconds;
+        float grown;  // e per sixtieth of a second
+    };
+    const Case cases[] = {{60, 0.4, 2.4f}, {400, 0.4, 2.4f}, {15, 0.4, 2.4f}, {1, 2, 3.0f}};
+    float risen60 = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fps);
+        Fire fire;
+        fire.smoke.clock = handClock;
+        fire.smoke.draw();
+        fire.smoke.layerCreationTime = handNow + 1e6;
+        const SmokeLayer start = fire.layer(0);
+        const int frames = int(std::lround(c.seconds * c.fps));
+        for (int k = 0; k < frames; ++k) {
+            handNow += 1 / c.fps;
+            fire.smoke.draw();
+        }
+        EXPECT_NEAR(fire.layer(0).size - start.size, c.grown, 1e-3);
+        const float risen = fire.layer(0).center.y - start.center.y;
+        if (c.fps == 60) risen60 = risen;
+        if (c.fps >= 15) {
+            EXPECT_NEAR(risen, risen60, 0.08f * risen60);
+        }
+    }
 }
 
 // --- Births and rebirths ---------------------------------------------------------------
@@ -291,6 +335,100 @@ TEST_F(Smoke, LivingRoomBuildsFourFiresWithTheirColoursAndRates) {
         }
     }
     EXPECT_EQ(names.size(), 12u);  // every fire reads the sprites for itself
+}
+
+// --- Sprites that fail --------------------------------------------------------------------
+
+// A sprite file that cannot be used is named once, however many fires read it, in the
+// "reason - file" form of every other picture; its slot is left out of the layers' choice.
+// The 3 x 3 sprite reads but cannot be uploaded: its pixels are freed all the same (the
+// sanitizer build's leak check sees them otherwise).
+TEST_F(Smoke, SpriteThatFailsIsNamedOnceAndNoLayerTakesIt) {
+    const std::string dir = testsupport::makeTempDir();
+    const std::string missing = dir + "/absent.tga";
+    const std::string odd = dir + "/three.tga";
+    testsupport::run("convert -size 3x3 xc:'#ff800080' -type TrueColorAlpha -compress None " + odd);
+    testing::internal::CaptureStdout();
+    Fire fires[2];
+    for (Fire& fire : fires) {
+        for (const std::string& sprite : {missing, odd, std::string(SPRITES[1])})
+            EXPECT_TRUE(fire.smoke.addTexture(sprite.c_str()));
+    }
+    EXPECT_EQ(
+        testing::internal::GetCapturedStdout(),
+        "File not found - " + missing + "\nSides must be powers of two up to 1024 - " + odd + "\n");
+    for (Fire& fire : fires) {
+        EXPECT_EQ(fire.smoke.textureIndex, 3);
+        EXPECT_EQ(fire.smoke.textureId[0], FXSmokeTrace::NO_SPRITE);
+        EXPECT_EQ(fire.smoke.textureId[1], FXSmokeTrace::NO_SPRITE);
+        EXPECT_TRUE(glIsTexture(GLuint(fire.smoke.textureId[2])));
+        fire.drawFrames(10);
+        for (int k = 0; k < 10; ++k) EXPECT_EQ(fire.layer(k).textureId, 2);
+    }
+}
+
+double stoppedClock() {
+    return 1000.0;
+}
+
+// One layer of a white fire at opacity 0.9, filling the middle of the 64 x 64 window, on
+// black, drawn as the living room draws its fires. Returns the frame's red levels.
+std::vector<unsigned char> drawOneLayer(Fire& fire) {
+    fire.smoke.clock = stoppedClock;
+    fire.smoke.vCenter = {-0.5f, -0.5f, 0};
+    fire.smoke.setExpand(0);
+    fire.smoke.setDrift({0, 0, 0});
+    fire.smoke.setColor(1, 1, 1);
+    fire.smoke.setNumberOfLayers(1);
+    glPushAttrib(GL_ALL_ATTRIB_BITS);
+    glEnable(GL_BLEND);
+    glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
+    glDisable(GL_DEPTH_TEST);
+    glDisable(GL_LIGHTING);
+    glEnable(GL_TEXTURE_2D);
+    fire.smoke.draw();  // born
+    fire.layer(0).startTime = stoppedClock() - 0.45;
+    fire.smoke.draw();  // aged to 0.9
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    fire.smoke.draw();  // drawn at 0.9
+    glPopAttrib();
+    glFinish();
+    std::vector<unsigned char> grey(64 * 64);
+    glReadBuffer(GL_BACK);
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, 64, 64, GL_RED, GL_UNSIGNED_BYTE, grey.data());
+    return grey;
+}
+
+// What the player sees: a soft puff from the sprites that loaded, never the solid square a
+// layer without its picture would be; with no sprite at all, no smoke.
+TEST_F(Smoke, FireWithoutSomeSpritesShowsPuffsNotSquares) {
+    testsupport::ensureGLContext();
+    const std::string dir = testsupport::makeTempDir();
+    testing::internal::CaptureStdout();
+    Fire some;
+    some.smoke.addTexture((dir + "/gone1.tga").c_str());
+    some.smoke.addTexture(SPRITES[1]);
+    some.smoke.addTexture(SPRITES[2]);
+    Fire none;
+    for (const char* name : {"/gone1.tga", "/gone2.tga", "/gone3.tga"})
+        none.smoke.addTexture((dir + name).c_str());
+    testing::internal::GetCapturedStdout();
+
+    // The layer covers pixels 16 to 47 both ways.
+    const std::vector<unsigned char> puff = drawOneLayer(some);
+    ASSERT_EQ(some.smoke.numberOfActiveLayers, 1);
+    auto at = [](const std::vector<unsigned char>& frame, int x, int y) {
+        return int(frame[size_t(y) * 64 + x]);
+    };
+    EXPECT_GT(at(puff, 32, 32), 100) << "the puff's middle";
+    for (auto [x, y] : {std::pair{17, 17}, {46, 17}, {17, 46}, {46, 46}})
+        EXPECT_LT(at(puff, x, y), 8) << "corner " << x << "," << y;
+
+    const std::vector<unsigned char> nothing = drawOneLayer(none);
+    ASSERT_EQ(none.smoke.numberOfActiveLayers, 1);
+    EXPECT_EQ(std::count(nothing.begin(), nothing.end(), 0), 64 * 64);
 }
 
 // --- The lists' bounds -----------------------------------------------------------------

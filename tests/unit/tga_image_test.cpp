@@ -175,6 +175,24 @@ TEST_F(TgaImage, LoadResults) {
     b.Reset();
 }
 
+// A name that cannot be opened keeps its code, and the reason goes with it: a folder was
+// once read as a file and reported cut short.
+TEST_F(TgaImage, OpenFailuresSayWhy) {
+    const std::string folder = dir + "/folder.tga";
+    ASSERT_EQ(mkdir(folder.c_str(), 0755), 0);
+    const struct {
+        std::string path;
+        const char* said;
+    } cases[] = {{folder, "File is a directory"}, {dir + "/nothing.tga", "File not found"}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.path);
+        glTga_t image;
+        EXPECT_EQ(image.Load(cstr(c.path)), 0);
+        EXPECT_EQ(image.LastError(), TGA_ERR_OPEN);
+        EXPECT_STREQ(image.ErrorText(image.LastError()), c.said);
+    }
+}
+
 TEST_F(TgaImage, UploadSizesAndFormats) {
     const struct {
         int w, h;

@@ -6,6 +6,8 @@
 #include <cstring>
 #include <string>
 #include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -155,6 +157,16 @@ std::vector<unsigned char> concat(std::vector<unsigned char> a,
     return a;
 }
 
+// A header that announces a colour map of `entries` 24-bit entries, followed by the map
+// (its entries 1, 2, 3, 4, 5, 6, ...). The map comes before the pixels, which follow it.
+std::vector<unsigned char> withColourMap(std::vector<unsigned char> head, int entries) {
+    head[1] = 1;
+    head[5] = uint8_t(entries);
+    head[7] = 24;
+    for (int i = 0; i < entries * 3; ++i) head.push_back(uint8_t(i + 1));
+    return head;
+}
+
 TEST_F(TgaLoad, ByteLayouts) {
     image_t image;
 
@@ -220,6 +232,15 @@ TEST_F(TgaLoad, RefusedFilesGiveTheCheckerWithTheirMessage) {
         {"mapped", concat(header(1, 2, 2, 8), {0, 0, 0, 0}), 0, "8-bit colour no longer supported"},
         {"mapped_rle", concat(header(9, 2, 2, 8), {0x83, 0}), 0,
          "8-bit colour no longer supported"},
+        // Pixels of true colour or grey with a colour map beside them: the map would be taken
+        // for the first pixels.
+        {"map_beside_rgb24",
+         concat(withColourMap(header(2, 2, 2, 24), 2), std::vector<uint8_t>(12, 9)), 0,
+         "Unsupported colour map"},
+        {"map_beside_rle32", concat(withColourMap(header(10, 2, 2, 32), 4), {0x83, 1, 2, 3, 4}), 0,
+         "Unsupported colour map"},
+        {"map_beside_grey", concat(withColourMap(header(3, 2, 2, 8), 1), {1, 2, 3, 4}),
+         tgaGREY_ALPHA, "Unsupported colour map"},
         {"type0", header(0, 2, 2, 24), 0, "Unsupported image type"},
         {"type11", concat(header(11, 2, 2, 8), {0x83, 0}), tgaGREY_ALPHA, "Unsupported image type"},
         {"grey16", concat(header(3, 2, 2, 16), std::vector<unsigned char>(8, 1)), tgaGREY_ALPHA,
@@ -356,6 +377,86 @@ TEST_F(TgaLoad, MissingFileIsACachedChecker) {
     EXPECT_NE(id, 0u);
     EXPECT_TRUE(isChecker(textureImage(id, GL_LUMINANCE, 128, 128, 1)));
     EXPECT_EQ(tgaLoadAndBind(path, 0), id);
+}
+
+// A name that is no picture file says what it is instead: the load's message, and the
+// checker in the texture made for that name.
+TEST_F(TgaLoad, FilesThatCannotBeOpenedSayWhy) {
+    const std::string where = testsupport::makeTempDir();
+    ASSERT_EQ(chmod(where.c_str(), 0755), 0);
+    ASSERT_EQ(mkdir((where + "/folder.tga").c_str(), 0755), 0);
+    ASSERT_EQ(symlink("loop.tga", (where + "/loop.tga").c_str()), 0);
+    run("convert -size 4x4 xc:'#ff8000' -type TrueColor " + where + "/locked.tga");
+    ASSERT_EQ(chmod((where + "/locked.tga").c_str(), 0), 0);
+    const struct {
+        const char* name;
+        const char* message;
+    } cases[] = {
+        {"missing.tga", "File not found"},
+        {"folder.tga", "File is a directory"},
+        {"loop.tga", "File not readable (Too many levels of symbolic links)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = where + "/" + c.name;
+        testing::internal::CaptureStdout();
+        const GLuint id = tgaLoadAndBind(const_cast<char*>(path.c_str()), tgaFREE_DATA);
+        EXPECT_EQ(testing::internal::GetCapturedStdout(),
+                  std::string(c.message) + " - " + path + "\n");
+        EXPECT_TRUE(isChecker(textureImage(id, GL_LUMINANCE, 128, 128, 1)));
+    }
+    // Root reads any file: the refusal is met by an ordinary user, in a child that touches
+    // no GL (the reading is all that differs).
+    const std::string locked = where + "/locked.tga";
+    const testsupport::ChildOutcome o = testsupport::runInChild(
+        [&] {
+            image_t image;
+            const char* error = tgaReadFile(locked.c_str(), &image, 0);
+            std::fputs(error ? error : "read", stdout);
+        },
+        true);
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.out, "File not readable (Permission denied)");
+}
+
+// The fallback picture goes into the texture of the file that failed, and only there: a load
+// that uploads nothing leaves the bound texture as it was, and the caller keeps the checker.
+TEST_F(TgaLoad, FallbackOnlyIntoTheFailingFilesTexture) {
+    const std::string missing = dir + "/never-there.tga";
+    GLuint other = 0;
+    glGenTextures(1, &other);
+    glBindTexture(GL_TEXTURE_2D, other);
+    const std::vector<unsigned char> grey(4 * 4, 77);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_LUMINANCE8, 4, 4, 0, GL_LUMINANCE, GL_UNSIGNED_BYTE,
+                 grey.data());
+    auto untouched = [&] {
+        GLint width = 0;
+        glBindTexture(GL_TEXTURE_2D, other);
+        glGetTexLevelParameteriv(GL_TEXTURE_2D, 0, GL_TEXTURE_WIDTH, &width);
+        return width == 4 && textureImage(other, GL_LUMINANCE, 4, 4, 1) == grey;
+    };
+
+    image_t kept;
+    std::memset(&kept, 0, sizeof kept);
+    testing::internal::CaptureStdout();
+    tgaLoad(const_cast<char*>(missing.c_str()), &kept, tgaNO_UPLOAD | tgaGREY_ALPHA);
+    EXPECT_EQ(testing::internal::GetCapturedStdout(), "File not found - " + missing + "\n");
+    ASSERT_NE(kept.data, nullptr);
+    EXPECT_TRUE(isChecker(std::vector<unsigned char>(kept.data, kept.data + 128 * 128)));
+    tgaFree(&kept);
+    EXPECT_TRUE(untouched());
+
+    // A texture of its own (tgaLoadAndBind) or the one its caller bound for it (tgaLoad).
+    testing::internal::CaptureStdout();
+    const GLuint own = tgaLoadAndBind(const_cast<char*>(missing.c_str()), 0);
+    EXPECT_NE(own, other);
+    EXPECT_TRUE(isChecker(textureImage(own, GL_LUMINANCE, 128, 128, 1)));
+    EXPECT_TRUE(untouched());
+    glBindTexture(GL_TEXTURE_2D, other);
+    tgaLoad(const_cast<char*>(missing.c_str()), &kept, tgaFREE_DATA);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(kept.data, nullptr);
+    EXPECT_TRUE(isChecker(textureImage(other, GL_LUMINANCE, 128, 128, 1)));
 }
 
 TEST_F(TgaLoad, CacheIsKeyedByTheExactPath) {

@@ -47,7 +47,27 @@ def test_missing_data_ends_with_status_1(exe, servers, started, tmp_path):
     windows = windows_game(exe, servers[0], cwd=str(tmp_path))
     started.append(windows)
     assert windows.wait_exit(60) == 1
-    assert "File Not Found : data/bauer-white.txt\n" in windows.output()
+    # The working directory as Windows names it: Wine's drive Z: is the Unix root.
+    here = "Z:" + str(tmp_path).replace("/", "\\")
+    out = windows.output()
+    assert out.endswith("Data folder not found : data (looked in %s)\n" % here), out[-500:]
+
+
+def test_font_that_is_a_folder_ends_with_status_1(exe, servers, started, tmp_path):
+    # Windows does not open a folder as a file at all, where Linux opens it and fails the read:
+    # either way the start names what the font is.
+    data = tmp_path / "data"
+    data.mkdir()
+    build_data = os.path.join(os.path.dirname(exe), "data")
+    for name in os.listdir(build_data):
+        if name != "ascii-glow.tga":
+            os.symlink(os.path.join(build_data, name), data / name)
+    (data / "ascii-glow.tga").mkdir()
+    windows = windows_game(exe, servers[0], cwd=str(tmp_path))
+    started.append(windows)
+    assert windows.wait_exit(60) == 1
+    out = windows.output()
+    assert out.endswith("File is a directory - data/ascii-glow.tga\n"), out[-500:]
 
 
 def message_box(x, proc, timeout=60):

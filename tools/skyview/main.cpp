@@ -88,7 +88,7 @@ bool save(const std::string& name) {
 }
 
 // Runs frames at the given rate for a while, as the game's idle loop would, so the smoke
-// (aged on the wall clock, moved per frame) looks as it does at that frame rate. Only the
+// (aged in real seconds, moved per frame) looks as it does at that frame rate. Only the
 // last frame is drawn at full size, into the back buffer for the screenshot; the others go
 // to a single pixel, which moves the smoke just the same, so a software renderer keeps up
 // with rates a graphics card would reach. Returns the frame rate reached.
