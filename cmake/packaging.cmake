@@ -10,7 +10,6 @@ set(CPACK_PACKAGE_NAME quorvel)
 set(CPACK_PACKAGE_VENDOR "Quorvel developers")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "3D chess on a torus")
 set(CPACK_PACKAGE_CONTACT "Quorvel developers <developers@quorvel.org>")
-set(CPACK_STRIP_FILES ON)
 # Directories the install step makes get these modes whatever the builder's umask.
 set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
@@ -49,8 +48,33 @@ if(WIN32)
                    ${PACKAGING_BINARY}/cpack-options.cmake @ONLY)
     set(CPACK_PROJECT_CONFIG_FILE ${PACKAGING_BINARY}/cpack-options.cmake)
 
+    # The same commit gives the same zip and installer, byte for byte, wherever, whenever
+    # and by whom they are made. quorvel.exe carries no link time (cmake/windows.cmake) and
+    # goes in as linked, not stripped again. The zip's entries carry the date of the release,
+    # SOURCE_DATE_EPOCH as the builder sets it, else the date of its entry in
+    # debian/changelog, which the Debian packages' files carry too; the installer stores no
+    # dates at all. Both name their files in sorted order, not in the order a file system
+    # lists them (windows/cpack-files.cmake).
+    set(CPACK_STRIP_FILES OFF)
+    if(DEFINED ENV{SOURCE_DATE_EPOCH})
+        set(QUORVEL_SOURCE_DATE_EPOCH $ENV{SOURCE_DATE_EPOCH})
+    else()
+        execute_process(
+            COMMAND dpkg-parsechangelog -l ${CMAKE_SOURCE_DIR}/debian/changelog -S Timestamp
+            OUTPUT_VARIABLE QUORVEL_SOURCE_DATE_EPOCH OUTPUT_STRIP_TRAILING_WHITESPACE
+            COMMAND_ERROR_IS_FATAL ANY)
+    endif()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+                 ${CMAKE_SOURCE_DIR}/debian/changelog)
+    set(CPACK_QUORVEL_SOURCE_DATE_EPOCH ${QUORVEL_SOURCE_DATE_EPOCH})
+    set(CPACK_PRE_BUILD_SCRIPTS ${PACKAGING_SOURCE}/windows/cpack-files.cmake)
+    set(CPACK_POST_BUILD_SCRIPTS ${PACKAGING_SOURCE}/windows/cpack-files.cmake)
+
     # The installer: a 64-bit one (Debian's nsis has the stubs), so that it runs where
-    # only 64-bit programs run and installs into the 64-bit Program Files.
+    # only 64-bit programs run and installs into the 64-bit Program Files. Its script is our
+    # own (windows/NSIS.template.in, found by CPack on the module path), which says what its
+    # pages show; the values below fill it in.
+    list(APPEND CMAKE_MODULE_PATH ${PACKAGING_SOURCE}/windows)
     set(CPACK_NSIS_EXECUTABLE ${PACKAGING_SOURCE}/windows/makensis-amd64)
     set(CPACK_NSIS_COMPRESSOR "/SOLID lzma")
     set(CPACK_NSIS_PACKAGE_NAME "Quorvel")
@@ -62,52 +86,12 @@ if(WIN32)
     set(CPACK_NSIS_MUI_UNIICON ${QUORVEL_ICON_DIR}/quorvel.ico)
     # Its pages show the game's own pictures, rendered with the icon.
     set(CPACK_NSIS_MUI_WELCOMEFINISHPAGE_BITMAP ${QUORVEL_ICON_DIR}/installer-welcome.bmp)
-    set(CPACK_NSIS_MUI_UNWELCOMEFINISHPAGE_BITMAP ${QUORVEL_ICON_DIR}/installer-welcome.bmp)
     set(CPACK_NSIS_MUI_HEADERIMAGE ${QUORVEL_ICON_DIR}/installer-header.bmp)
-    set(CPACK_NSIS_INSTALLED_ICON_NAME quorvel.exe)
     set(CPACK_NSIS_CONTACT ${CPACK_PACKAGE_CONTACT})
     set(CPACK_RESOURCE_FILE_LICENSE ${PACKAGING_BINARY}/LICENSE.txt)
-    # The Start-menu shortcut starts the game in its install folder (a shortcut's working
-    # directory is the output path at its making), where it finds data/.
-    set(CPACK_NSIS_CREATE_ICONS_EXTRA
-        "SetOutPath '$INSTDIR'\nCreateShortCut '$SMPROGRAMS\\\\$STARTMENU_FOLDER\\\\Quorvel.lnk' '$INSTDIR\\\\quorvel.exe'")
     # The game's home page, in Windows' list of installed programs.
     set(CPACK_NSIS_URL_INFO_ABOUT ${QUORVEL_HOMEPAGE})
     set(CPACK_NSIS_HELP_LINK ${QUORVEL_HOMEPAGE})
-    # The installer's own version resource; a licence page that informs rather than asks for
-    # consent, which the GPL does not need for installing or playing; and "Run Quorvel" on
-    # the last page, started in the install folder (the output path the shortcuts were made
-    # with). CPack's own run option would look for the program in a bin folder. (CPack copies
-    # these texts into its configuration unquoted: NSIS's single quotes, not double ones.)
-    string(CONCAT CPACK_NSIS_DEFINES
-        "  VIProductVersion ${PROJECT_VERSION}.0\n"
-        "  VIFileVersion ${PROJECT_VERSION}.0\n"
-        "  VIAddVersionKey /LANG=1033 ProductName 'Quorvel'\n"
-        "  VIAddVersionKey /LANG=1033 ProductVersion '${PROJECT_VERSION}'\n"
-        "  VIAddVersionKey /LANG=1033 FileVersion '${PROJECT_VERSION}'\n"
-        "  VIAddVersionKey /LANG=1033 FileDescription 'Quorvel Setup'\n"
-        "  VIAddVersionKey /LANG=1033 CompanyName '${CPACK_PACKAGE_VENDOR}'\n"
-        "  VIAddVersionKey /LANG=1033 LegalCopyright 'Copyright 2026 ${CPACK_PACKAGE_VENDOR}. GNU GPL version 3 or later.'\n"
-        "  VIAddVersionKey /LANG=1033 OriginalFilename '${CPACK_PACKAGE_FILE_NAME}-setup.exe'\n"
-        "  !define MUI_LICENSEPAGE_BUTTON '$(^NextBtn)'\n"
-        "  !define MUI_LICENSEPAGE_TEXT_TOP 'The licence of Quorvel, for your information.'\n"
-        "  !define MUI_LICENSEPAGE_TEXT_BOTTOM 'Quorvel is free software under the GNU General "
-        "Public License, version 3 or later. You need not accept it to install or play the game; "
-        "it gives you the right to share and change it.'\n"
-        "  !define MUI_FINISHPAGE_RUN '$INSTDIR\\\\quorvel.exe'\n")
-    # The uninstall entry as Windows' list of installed programs reads it: the flags as
-    # numbers (the stock script writes them as text), the size in KiB and the folder.
-    set(uninstall_key "Software\\\\Microsoft\\\\Windows\\\\CurrentVersion\\\\Uninstall\\\\Quorvel")
-    string(CONCAT CPACK_NSIS_EXTRA_INSTALL_COMMANDS
-        "WriteRegDWORD SHCTX '${uninstall_key}' 'NoModify' 1\n"
-        "WriteRegDWORD SHCTX '${uninstall_key}' 'NoRepair' 1\n"
-        "WriteRegStr SHCTX '${uninstall_key}' 'InstallLocation' '$INSTDIR'\n"
-        "SectionGetSize 0 $0\n"
-        "WriteRegDWORD SHCTX '${uninstall_key}' 'EstimatedSize' $0")
-    # The uninstaller removes the vendor's registry key below which the install folder was
-    # recorded, once empty (the stock uninstaller removes only the key inside it).
-    set(CPACK_NSIS_DELETE_ICONS_EXTRA
-        "Delete '$SMPROGRAMS\\\\$MUI_TEMP\\\\Quorvel.lnk'\nDeleteRegKey /ifempty SHCTX 'Software\\\\${CPACK_PACKAGE_VENDOR}'")
 else()
     install(TARGETS quorvel RUNTIME DESTINATION lib/games/quorvel)
     install(DIRECTORY ${CMAKE_BINARY_DIR}/data/ DESTINATION share/games/quorvel/data

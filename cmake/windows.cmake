@@ -45,6 +45,11 @@ set_property(SOURCE ${CMAKE_BINARY_DIR}/quorvel.rc APPEND PROPERTY OBJECT_DEPEND
              ${QUORVEL_ICON_DIR}/quorvel.ico ${PACKAGING_WINDOWS}/quorvel.exe.manifest)
 target_link_libraries(quorvel PRIVATE quorvel_view quorvel_rules ${QUORVEL_GLUT_LIBS})
 target_link_options(quorvel PRIVATE -static -static-libgcc -static-libstdc++)
+# The same sources give the same program, byte for byte: no link time in the header (the
+# linker would write the time of the link, and its checksum with it), and the symbols left
+# out at the link, so that the packages take the program as it is (stripping it later would
+# write the time of that in its place).
+target_link_options(quorvel PRIVATE LINKER:--no-insert-timestamp $<$<NOT:$<CONFIG:Debug>>:-s>)
 
 # The program reads data/ beside it: the very files of the native build.
 file(CREATE_LINK ${QUORVEL_DATA_DIR} ${CMAKE_BINARY_DIR}/data SYMBOLIC)

@@ -1,22 +1,21 @@
 // The largest picture side the image readers accept: what the GL takes as a texture,
 // and never more than a fixed cap, so that a small damaged file cannot claim gigabytes.
+// Asking the GL is textureLimitGL.cpp's part, so that the readers need no GL.
 #include "textureLimit.h"
-
-#include <GL/gl.h>
 
 namespace {
 
 // 0 until the GL has answered.
-GLint glMaxSide = 0;
+int glMaxSide = 0;
 
 }  // namespace
 
-void textureLimitAskGL() {
-    if (glMaxSide > 0) return;
-    GLint side = 0;
-    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &side);
-    // Without a current context the query does nothing; ask again on the next load.
+void textureLimitKeepGL(int side) {
     if (side > 0) glMaxSide = side;
+}
+
+bool textureLimitKnown() {
+    return glMaxSide > 0;
 }
 
 int textureSideLimit() {

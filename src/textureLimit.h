@@ -9,8 +9,14 @@
 inline constexpr int TEXTURE_SIDE_CAP = 8192;
 
 // Asks the GL for its largest texture side, once; later calls return at once. Needs a
-// current context, so only the GL thread calls it, at the start of a load.
+// current context, so only the GL thread calls it, at the start of a load
+// (textureLimitGL.cpp, the one part that needs GL).
 void textureLimitAskGL();
+
+// Keeps the GL's answer; a side of 0 or less (no current context) keeps nothing.
+void textureLimitKeepGL(int side);
+// Whether the GL has answered.
+bool textureLimitKnown();
 
 // The longest side a picture may have: the GL's answer once asked, never above the cap;
 // the cap alone where no GL has been asked (the fuzzers decode without one).

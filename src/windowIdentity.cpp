@@ -1,10 +1,13 @@
-// The game window's identity on X11 desktops: its class and its icon.
+// The game window's identity on X11 desktops: its class, its icon and its process.
 #include "windowIdentity.h"
 
 #include <GL/glx.h>
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <unistd.h>
+
+#include <climits>
 
 namespace {
 
@@ -34,5 +37,21 @@ void setWindowIdentity() {
     XChangeProperty(display, window, icon, XA_CARDINAL, 32, PropModeReplace,
                     reinterpret_cast<const unsigned char*>(WINDOW_ICON),
                     int(sizeof WINDOW_ICON / sizeof WINDOW_ICON[0]));
+
+    // The process and the machine it runs on: with both, a desktop can offer to end a game
+    // that no longer answers (the process id alone means nothing on another machine).
+    char host[HOST_NAME_MAX + 1] = {};
+    if (gethostname(host, sizeof host - 1) == 0 && host[0] != '\0') {
+        char* names[] = {host};
+        XTextProperty machine;
+        if (XStringListToTextProperty(names, 1, &machine)) {
+            XSetWMClientMachine(display, window, &machine);
+            XFree(machine.value);
+        }
+    }
+    const unsigned long pid = static_cast<unsigned long>(getpid());
+    const Atom pidAtom = XInternAtom(display, "_NET_WM_PID", False);
+    XChangeProperty(display, window, pidAtom, XA_CARDINAL, 32, PropModeReplace,
+                    reinterpret_cast<const unsigned char*>(&pid), 1);
     XFlush(display);
 }

@@ -3,13 +3,13 @@ the fatal start without data, and leaving through the menu."""
 import os
 import re
 import shutil
-
-import pytest
+import socket
 
 import pytest
 
 from quorvel_e2e import MAIN_MENU, assert_menu, entry_point, fail, start_game, \
     wait_for_free_port
+
 
 def test_start_up_output_window_and_main_menu(game):
     out = game.output()
@@ -101,6 +101,15 @@ def test_start_without_what_it_needs_ends_with_status_1(launch, program, tmp_pat
     assert game.wait_exit(60) == 1
     out = game.output()
     assert out.endswith(said.format(cwd=tmp_path)), out[-2000:]
+
+
+def test_window_names_its_process_and_machine(game):
+    # A desktop offers to end a window that no longer answers by the process it names, when
+    # that runs on the desktop's own machine.
+    props = game.x.run("xprop", "-id", game.window, "_NET_WM_PID", "WM_CLIENT_MACHINE")
+    lines = props.stdout.decode().splitlines()
+    assert lines == ["_NET_WM_PID(CARDINAL) = %d" % game.proc.pid,
+                     'WM_CLIENT_MACHINE(STRING) = "%s"' % socket.gethostname()], lines
 
 
 def test_missing_model_ends_with_status_1(launch, program, tmp_path):

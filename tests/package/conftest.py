@@ -1,6 +1,6 @@
 """Fixtures of the release packages' tests: the folder that holds them, and a private X
 server (with the Wine prefix of the build tree ready, for the Windows zip)."""
-import glob
+import functools
 import os
 import sys
 
@@ -9,6 +9,7 @@ import pytest
 HERE = os.path.dirname(__file__)
 sys.path.insert(0, os.path.join(HERE, "..", "e2e"))
 sys.path.insert(0, os.path.join(HERE, "..", "windows"))
+from packages import one_package  # noqa: E402
 from wine import started, wine_servers  # noqa: E402,F401
 
 
@@ -20,13 +21,7 @@ def pytest_addoption(parser):
 @pytest.fixture(scope="session")
 def package(request):
     """The one package in the folder whose name matches a pattern."""
-    folder = os.path.abspath(request.config.getoption("--packages"))
-
-    def find(pattern):
-        found = glob.glob(os.path.join(folder, pattern))
-        assert len(found) == 1, "%s in %s: %s" % (pattern, folder, found)
-        return found[0]
-    return find
+    return functools.partial(one_package, request.config.getoption("--packages"))
 
 
 @pytest.fixture

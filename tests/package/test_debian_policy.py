@@ -53,11 +53,17 @@ def test_lintian_reports_no_error_and_no_warning(package):
     assert done.returncode == 0 and not tags, done.stdout + done.stderr
 
 
-def test_laid_out_as_a_game_with_a_real_maintainer(deb, data_deb, tree):
+def test_laid_out_as_a_game_with_a_real_maintainer(package, deb, data_deb, tree):
     assert field(deb, "Section") == "games"
-    # The program for its architecture; the data, the bulk, once for all of them.
+    # The program for every architecture Debian builds, here amd64; the data, the bulk, once
+    # for all of them.
+    dsc = open(package("quorvel_*.dsc")).read()
+    assert re.search(r"^Architecture: any all$", dsc, re.M), dsc
     assert field(deb, "Architecture") == "amd64" and field(data_deb, "Architecture") == "all"
-    assert "quorvel-data (= %s)" % field(deb, "Version") in field(deb, "Depends")
+    depends = field(deb, "Depends")
+    assert "quorvel-data (= %s)" % field(deb, "Version") in depends
+    # Only 32-bit x86 needs the processor check of its SSE2 arithmetic.
+    assert "sse2-support" not in depends and ", ," not in depends, depends
     data = subprocess.run(["dpkg-deb", "-c", data_deb], capture_output=True, text=True,
                           check=True).stdout
     assert "./usr/share/games/quorvel/data/bauer-white.txt" in data
@@ -77,6 +83,14 @@ def test_laid_out_as_a_game_with_a_real_maintainer(deb, data_deb, tree):
     assert not (tree / "usr/bin").exists()
     assert (tree / "usr/share/games/quorvel/data/bauer-white.txt").is_file()
     assert (tree / "usr/share/games/quorvel/data/ascii-glow.tga").is_file()
+
+
+def test_holds_no_test_program(tree):
+    # The package build builds and runs the unit tests that need no display; none of them
+    # goes into a package.
+    programs = [os.path.relpath(os.path.join(d, f), tree) for d, _, names in os.walk(tree)
+                for f in names if re.search(r"_test$|gtest|gmock|CTest", f)]
+    assert not programs, programs
 
 
 def paragraphs(text):

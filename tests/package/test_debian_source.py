@@ -1,7 +1,8 @@
 """The source of the release: quorvel-VERSION.tar.gz is the Debian source package's own
 tarball, holding the commit's files under quorvel-VERSION/ and nothing of a build; unpacked
 from the source package into a fresh folder and built there (configure, build, package), it
-gives the very same binary packages, byte for byte, as scripts/package did."""
+gives the very same binary packages, byte for byte, as scripts/package did, and runs the unit
+tests that need no X server and no network on the way, without either."""
 import filecmp
 import hashlib
 import os
@@ -35,9 +36,16 @@ def test_source_package_builds_the_same_packages(package, tmp_path):
     tree = tmp_path / "quorvel"
     subprocess.run(["dpkg-source", "-x", package("quorvel_*.dsc"), str(tree)], check=True,
                    capture_output=True)
-    done = subprocess.run(["dpkg-buildpackage", "-us", "-uc", "-b", "-j2"], cwd=tree,
-                          capture_output=True, text=True)
+    # As on Debian's builders: no X server, and no network, not even loopback (where a
+    # network namespace of its own can be had), for the unit tests that run at build time.
+    env = {k: v for k, v in os.environ.items()
+           if k not in ("DISPLAY", "WAYLAND_DISPLAY", "XAUTHORITY", "DEB_BUILD_OPTIONS")}
+    alone = ["unshare", "--net"] if os.geteuid() == 0 else []
+    done = subprocess.run(alone + ["dpkg-buildpackage", "-us", "-uc", "-b", "-j2"], cwd=tree,
+                          env=env, capture_output=True, text=True)
     assert done.returncode == 0, done.stdout[-3000:] + done.stderr[-3000:]
+    ran = re.search(r"^100% tests passed, 0 tests failed out of (\d+)$", done.stdout, re.M)
+    assert ran and int(ran.group(1)) >= 100, done.stdout[-3000:]
     for pattern in BINARIES:
         first = package(pattern)
         again = tmp_path / os.path.basename(first)

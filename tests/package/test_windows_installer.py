@@ -8,11 +8,12 @@ import glob
 import os
 import shutil
 import struct
+import subprocess
 import time
 import zipfile
 
 from pe_resources import exe_version
-from quorvel_e2e import MAIN_MENU, assert_menu
+from quorvel_e2e import MAIN_MENU, Shot, assert_menu, entry_point
 from wine import start_windows
 
 INSTALL_DIR = "C:\\Program Files\\Quorvel"
@@ -73,8 +74,9 @@ def shortcuts(prefix):
              os.path.join(prefix, "drive_c", "users", "*", "AppData", "Roaming")]
     found = []
     for menu in menus:
-        found += glob.glob(os.path.join(menu, "Microsoft", "Windows", "Start Menu", "Programs",
-                                        "Quorvel*", "*.lnk"))
+        programs = os.path.join(menu, "Microsoft", "Windows", "Start Menu", "Programs")
+        found += glob.glob(os.path.join(programs, "Quorvel*.lnk"))
+        found += glob.glob(os.path.join(programs, "Quorvel*", "*.lnk"))
     return found
 
 
@@ -135,6 +137,8 @@ def test_installs_starts_from_its_shortcut_and_uninstalls_cleanly(package, xserv
     assert entry is not None, "no uninstall entry"
     assert entry["DisplayName"] == "Quorvel" and entry["DisplayVersion"] == "1.0.0"
     assert entry["UninstallString"] == '"%s\\Uninstall.exe"' % INSTALL_DIR
+    # What tools that remove programs without asking run.
+    assert entry["QuietUninstallString"] == '"%s\\Uninstall.exe" /S' % INSTALL_DIR
     assert entry["DisplayIcon"] == INSTALL_DIR + "\\quorvel.exe"
     # What Windows' list of installed programs reads, each of the type it expects: the flags
     # and the size (in KiB: the data folder alone is over 10 MiB) as numbers.
@@ -145,10 +149,12 @@ def test_installs_starts_from_its_shortcut_and_uninstalls_cleanly(package, xserv
     assert typed["InstallLocation"] == ("REG_SZ", INSTALL_DIR), typed
     assert typed["URLInfoAbout"][1].startswith("https://"), typed
 
-    # The Start-menu shortcut: the game, started in its install folder.
-    links = {os.path.basename(p): p for p in shortcuts(xserver.prefix)}
-    assert "Quorvel.lnk" in links, links
-    with open(links["Quorvel.lnk"], "rb") as f:
+    # The Start-menu shortcut, the only one, so in no folder of its own: the game, started
+    # in its install folder.
+    links = shortcuts(xserver.prefix)
+    assert [os.path.relpath(p, os.path.dirname(os.path.dirname(p))) for p in links] == \
+        ["Programs/Quorvel.lnk"], links
+    with open(links[0], "rb") as f:
         target, workdir = read_shell_link(f.read())
     assert target.lower() == (INSTALL_DIR + "\\quorvel.exe").lower()
     assert workdir.lower() == INSTALL_DIR.lower()
@@ -165,3 +171,161 @@ def test_installs_starts_from_its_shortcut_and_uninstalls_cleanly(package, xserv
     # Wine has written its registry out once the uninstaller was done: no key of ours stays.
     assert registry_keys(xserver.prefix) <= keys_before, \
         sorted(registry_keys(xserver.prefix) - keys_before)
+
+
+# --- The installer's pages, as a player clicks through them --------------------------------
+
+PAGES = "installer-pages"  # in the build directory: a picture of every page, to look at
+
+
+class Dialog:
+    """The installer's or the uninstaller's window (Wine gives it the caption as its name),
+    its pictures, and the Return key, which presses the page's default button."""
+
+    def __init__(self, x, caption, timeout=60):
+        self.x = x
+        deadline = time.time() + timeout
+        while True:
+            # The uninstaller's caption ends in a space.
+            ids = x.run("xdotool", "search", "--onlyvisible", "--name", "^%s *$" % caption,
+                        check=False).stdout.split()
+            if ids:
+                self.window = ids[0].decode()
+                return
+            assert time.time() < deadline, "no window %r" % caption
+            time.sleep(0.3)
+
+    def shown(self):
+        info = self.x.run("xwininfo", "-id", self.window, check=False).stdout.decode()
+        return "Map State: IsViewable" in info
+
+    def shot(self):
+        """The window's picture, or None once it is gone (ImageMagick, asked for a window
+        that is not there, would wait for a click)."""
+        if not self.shown():
+            return None
+        done = subprocess.run(["import", "-window", self.window, "-depth", "8", "ppm:-"],
+                              env=self.x.env, capture_output=True, timeout=60)
+        return Shot(done.stdout) if done.returncode == 0 and done.stdout else None
+
+    def settled(self, unlike=None, timeout=60):
+        """The page once it has stopped changing (the same picture twice, half a second
+        apart), and unlike the picture `unlike`."""
+        deadline = time.time() + timeout
+        last = None
+        while time.time() < deadline:
+            time.sleep(0.5)
+            now = self.shot()
+            if now and last and now.data == last.data and \
+                    (unlike is None or now.data != unlike.data):
+                return now
+            last = now
+        raise AssertionError("the window did not settle on a new page")
+
+    def gone(self):
+        return not self.shown()
+
+    def press_return(self):
+        self.x.run("xdotool", "key", "Return")
+
+
+def side_picture(shot):
+    """Whether the page shows the tall picture at its left, as the first and the last page
+    do; the pages between have a white band with the small picture at the top instead."""
+    r, g, b = shot.mean(4, 4, 24, 24)
+    return max(r, g, b) < 150
+
+
+def save(shot, name):
+    os.makedirs(PAGES, exist_ok=True)
+    path = os.path.join(PAGES, name + ".png")
+    header = b"P6\n%d %d\n255\n" % (shot.width, shot.height)
+    subprocess.run(["convert", "ppm:-", path], input=header + shot.data, check=True)
+    return path
+
+
+def test_pages_lead_from_welcome_to_run_quorvel_and_back_out(package, xserver):
+    """Installed by hand: welcome, licence, folder, then (after the copying) the last page;
+    no page for a Start-menu folder. "Run Quorvel", checked, starts the game in its folder.
+    The uninstaller asks once, removes everything and says so. Every page is kept as a
+    picture in installer-pages/."""
+    setup = package("quorvel-*-windows-x64-setup.exe")
+    folder = unix_path(xserver, INSTALL_DIR)
+    if os.path.exists(os.path.join(folder, "Uninstall.exe")):  # left by an earlier run
+        uninstall(xserver, folder)
+    shutil.rmtree(folder, ignore_errors=True)
+    shutil.rmtree(PAGES, ignore_errors=True)
+
+    installer = subprocess.Popen(["wine", setup], env=xserver.env, stdout=subprocess.DEVNULL,
+                                 stderr=subprocess.DEVNULL)
+    try:
+        dialog = Dialog(xserver, "Quorvel Setup")
+        page = dialog.settled()
+        save(page, "1-welcome")
+        assert side_picture(page), "the first page is not the welcome"
+        for name in ("2-licence", "3-folder"):
+            dialog.press_return()
+            page = dialog.settled(unlike=page)
+            save(page, name)
+            assert not side_picture(page), name
+        # Install: the copying's progress, then the last page by itself.
+        dialog.press_return()
+        deadline = time.time() + 120
+        while True:
+            page = dialog.settled(unlike=page)
+            if side_picture(page):
+                break
+            save(page, "4-installing")
+            assert time.time() < deadline, "after the folder page came no last page"
+        save(page, "5-finish")
+        assert files_under(folder) >= {"quorvel.exe", "data/bauer-white.txt", "Uninstall.exe"}
+
+        # Finish, with "Run Quorvel" checked: the game starts where it finds data/.
+        dialog.press_return()
+        assert installer.wait(timeout=60) == 0
+        game = Dialog(xserver, "Quorvel")
+        deadline = time.time() + 60
+        while True:
+            shown = game.shot()
+            try:
+                assert shown is not None, "the game's window went"
+                assert_menu(shown, "QUORVEL", MAIN_MENU)
+                break
+            except AssertionError:
+                if time.time() > deadline:
+                    raise
+                time.sleep(0.5)
+        save(shown, "6-game")
+        # Left as a player leaves it: "Exit Game", "Yes".
+        for point in (entry_point(6, 7), entry_point(1, 2)):
+            xserver.run("xdotool", "mousemove", "--window", game.window, str(point[0]),
+                        str(point[1]), "click", "1")
+            time.sleep(0.5)
+        deadline = time.time() + 60
+        while not game.gone():
+            assert time.time() < deadline, "the game did not end"
+            time.sleep(0.3)
+    finally:
+        if installer.poll() is None:
+            installer.kill()
+
+    # The uninstaller copies itself elsewhere, starts the copy and ends.
+    subprocess.run(["wine", os.path.join(folder, "Uninstall.exe")], env=xserver.env,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=60)
+    dialog = Dialog(xserver, "Quorvel Uninstall")
+    page = dialog.settled()
+    save(page, "7-uninstall-confirm")
+    dialog.press_return()
+    deadline = time.time() + 120
+    while os.path.exists(folder):
+        assert time.time() < deadline, sorted(files_under(folder))
+        time.sleep(0.5)
+    page = dialog.settled(unlike=page)
+    save(page, "8-uninstall-done")
+    dialog.press_return()
+    deadline = time.time() + 30
+    while not dialog.gone():
+        assert time.time() < deadline, "the uninstaller's window stays"
+        time.sleep(0.3)
+    xserver.run("wineserver", "--wait", check=False)
+    assert not shortcuts(xserver.prefix) and registry(xserver, UNINSTALL_KEY) is None

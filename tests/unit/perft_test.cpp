@@ -11,14 +11,9 @@
 #include <vector>
 
 #include "SpielFeld.h"
-#include "gl_context.h"
 #include "perft.h"
 
 namespace {
-
-void openWindow() {
-    testsupport::ensureGLContext();
-}
 
 // --- A straightforward model of the rules --------------------------------------------
 //
@@ -238,37 +233,6 @@ std::string describe(const std::vector<model::Move>& ms) {
 
 // --- Tests ---------------------------------------------------------------------------
 
-TEST(Perft, StartingPositionWithoutModelsEqualsTheSetUp) {
-    openWindow();
-    SpielFeld setUp, counted;
-    testing::internal::CaptureStdout();
-    setUp.aufstellen();
-    testing::internal::GetCapturedStdout();
-    perftStartingPosition(&counted);
-    EXPECT_EQ(counted.istdran, setUp.istdran);
-    for (int p = 0; p < MAX_SPIELER; ++p)
-        for (int i = 0; i < ANZ_FIGUREN; ++i) {
-            const SpielFigur& a = setUp.getMeineFiguren()[p][i];
-            const SpielFigur& b = counted.getMeineFiguren()[p][i];
-            EXPECT_EQ(a.getTyp(), b.getTyp());
-            EXPECT_EQ(a.getPosX(), b.getPosX());
-            EXPECT_EQ(a.getPosY(), b.getPosY());
-            EXPECT_EQ(a.getGeschlagen(), b.getGeschlagen());
-            EXPECT_EQ(a.virgin, b.virgin);
-            EXPECT_EQ(a.getID(), b.getID());
-            EXPECT_EQ(a.getSpieler(), b.getSpieler());
-        }
-    for (int x = 0; x < MAX_X; ++x)
-        for (int y = 0; y < MAX_Y; ++y) {
-            const SpielFigur* a = setUp.mySpielData[x][y].getSpielFigur();
-            const SpielFigur* b = counted.mySpielData[x][y].getSpielFigur();
-            ASSERT_EQ(a == nullptr, b == nullptr) << x << "," << y;
-            if (a) {
-                EXPECT_EQ(b, &counted.getMeineFiguren()[a->getSpieler()][a->getID()]);
-            }
-        }
-}
-
 // Under the sanitizers the rules run many times slower, and the count of depth 4 (2.3
 // million lines, on the board and on the model) took most of their test time. Depth 3 and
 // the random games below still fail there when a rule is broken: en passant, the wrap,
@@ -290,11 +254,10 @@ TEST(Perft, KnownValuesFromTheStartingPosition) {
     // captures come at the third ply.
     const Case cases[] = {{1, 34, 0}, {2, 1156, 0}, {3, 51455, 4}, {4, 2286846, 286}};
 
-    openWindow();
+    // The placing part of the set-up, which needs no window; the board's tests show that it
+    // is the position a new game starts from.
     SpielFeld board;
-    testing::internal::CaptureStdout();
-    board.aufstellen();
-    testing::internal::GetCapturedStdout();
+    perftStartingPosition(&board);
     const model::Position start = model::start();
 
     for (const Case& c : cases) {

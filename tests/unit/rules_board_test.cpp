@@ -10,6 +10,7 @@
 
 #include "SpielFeld.h"
 #include "gl_context.h"
+#include "perft.h"
 
 namespace {
 
@@ -155,6 +156,39 @@ TEST_F(StartBoard, PawnTypesShareTheModelAndASecondSetUpReusesTheLists) {
     EXPECT_TRUE(board.getMeineFiguren()[0][BAUER5].virgin);
     EXPECT_TRUE(board.mySpielData[7][2].istLeer());
     EXPECT_EQ(board.mySpielData[10][3].getSpielFigur(), &board.getMeineFiguren()[1][BAUER2]);
+}
+
+// The perft count and the search start from the placing part of the set-up alone, without
+// models: it must give the position of a new game.
+TEST(Perft, StartingPositionWithoutModelsEqualsTheSetUp) {
+    openWindow();
+    SpielFeld setUp, counted;
+    testing::internal::CaptureStdout();
+    setUp.aufstellen();
+    testing::internal::GetCapturedStdout();
+    perftStartingPosition(&counted);
+    EXPECT_EQ(counted.istdran, setUp.istdran);
+    for (int p = 0; p < MAX_SPIELER; ++p)
+        for (int i = 0; i < ANZ_FIGUREN; ++i) {
+            const SpielFigur& a = setUp.getMeineFiguren()[p][i];
+            const SpielFigur& b = counted.getMeineFiguren()[p][i];
+            EXPECT_EQ(a.getTyp(), b.getTyp());
+            EXPECT_EQ(a.getPosX(), b.getPosX());
+            EXPECT_EQ(a.getPosY(), b.getPosY());
+            EXPECT_EQ(a.getGeschlagen(), b.getGeschlagen());
+            EXPECT_EQ(a.virgin, b.virgin);
+            EXPECT_EQ(a.getID(), b.getID());
+            EXPECT_EQ(a.getSpieler(), b.getSpieler());
+        }
+    for (int x = 0; x < MAX_X; ++x)
+        for (int y = 0; y < MAX_Y; ++y) {
+            const SpielFigur* a = setUp.mySpielData[x][y].getSpielFigur();
+            const SpielFigur* b = counted.mySpielData[x][y].getSpielFigur();
+            ASSERT_EQ(a == nullptr, b == nullptr) << x << "," << y;
+            if (a) {
+                EXPECT_EQ(b, &counted.getMeineFiguren()[a->getSpieler()][a->getID()]);
+            }
+        }
 }
 
 // --- Marking in the starting position ------------------------------------------------

@@ -1,4 +1,5 @@
-// The TGA texture loader against files written by ImageMagick and against damaged files.
+// The TGA texture loader: the textures made of files written by ImageMagick and of damaged
+// files, the largest sides, mipmaps and the cache (tgadecode_test checks the decoder).
 #include "tgaload.h"
 
 #include <GL/gl.h>
@@ -15,9 +16,12 @@
 #include "gl_context.h"
 #include "test_files.h"
 #include "textureLimit.h"
+#include "tga_files.h"
 
+using testsupport::ImCase;
 using testsupport::readBytes;
 using testsupport::run;
+using testsupport::runLengthPicture;
 using testsupport::writeBytes;
 
 namespace {
@@ -29,16 +33,6 @@ protected:
     static void SetUpTestSuite() {
         testsupport::ensureGLContext();
         dir = testsupport::makeTempDir();
-    }
-
-    // Decodes a file the way a load does, without GL: returns the message or "".
-    static std::string decode(const std::string& path, image_t* image, tgaFLAG mode) {
-        FILE* f = std::fopen(path.c_str(), "rb");
-        EXPECT_NE(f, nullptr) << path;
-        if (!f) return "no file";
-        const char* error = tgaDecode(f, image, mode);
-        std::fclose(f);
-        return error ? error : "";
     }
 
     static std::vector<unsigned char> textureImage(GLuint id, GLenum format, int w, int h,
@@ -61,205 +55,27 @@ protected:
     }
 };
 
-struct ImCase {
-    const char* name;
-    const char* options;  // ImageMagick options that shape the file
-    const char* raw;      // the raw format ImageMagick reports the pixels in
-    int components;
-    tgaFLAG mode;
-    GLenum colour;
-};
-
-// Every decoded pixel equals what ImageMagick reports for the same file. ImageMagick lists
-// the rows in the order the file stores them; the loader holds them reversed (its row 0 is
-// the last stored row), whatever the descriptor's origin bits claim.
-TEST_F(TgaLoad, DecodesEveryPixelAsImageMagickReportsIt) {
-    const ImCase cases[] = {
-        {"rgb24", "-type TrueColor -compress None", "rgb", 3, 0, GL_RGB},
-        {"rgb24_rle", "-type TrueColor -compress RLE", "rgb", 3, 0, GL_RGB},
-        {"rgba32", "-alpha set -channel A -fx 'i/w' +channel -type TrueColorAlpha -compress None",
-         "rgba", 4, 0, GL_RGBA},
-        {"rgba32_rle",
-         "-alpha set -channel A -fx 'j/h' +channel -type TrueColorAlpha -compress RLE", "rgba", 4,
-         0, GL_RGBA},
-        {"grey8_alpha", "-colorspace gray -type Grayscale", "gray", 1, tgaGREY_ALPHA, GL_ALPHA},
-        {"grey8_lum", "-colorspace gray -type Grayscale", "gray", 1,
-         tgaGREY_ALPHA | tgaGREY_LUMINANCE, GL_LUMINANCE},
-        {"rgb24_id", "-set comment 'an image id' -type TrueColor -compress None", "rgb", 3, 0,
-         GL_RGB},
-        {"rgb24_rle_id", "-set comment abcde -type TrueColor -compress RLE", "rgb", 3, 0, GL_RGB},
-    };
-    // Odd sizes: odd heights keep a middle row in place, odd widths give rows whose length
-    // is not a multiple of four. The plasma picture has runs and noise, so both kinds of
-    // run-length packets occur.
-    const char* sizes[] = {"37x23", "7x5", "1x1", "130x3"};
-    for (const ImCase& c : cases) {
-        for (const char* size : sizes) {
+// Every texel of the texture equals what ImageMagick reports for the same file, whatever
+// the row length.
+TEST_F(TgaLoad, TexturesHoldEveryPixelAsImageMagickReportsIt) {
+    for (const ImCase& c : testsupport::imageMagickCases()) {
+        for (const char* size : testsupport::imageMagickSizes()) {
             SCOPED_TRACE(std::string(c.name) + " " + size);
-            const std::string tga = dir + "/" + c.name + "_" + size + ".tga";
-            const std::string raw = tga + ".raw";
-            run(std::string("convert -seed 11 -size ") + size +
-                " plasma: -fill '#203040' -draw 'rectangle 0,0 3,1' " + c.options + " -depth 8 " +
-                tga);
-            run(std::string("convert ") + tga + " -depth 8 " + c.raw + ":" + raw);
-            const std::vector<unsigned char> stored = readBytes(raw);
-            const int w = std::stoi(size), h = std::stoi(std::strchr(size, 'x') + 1);
-            const size_t row = size_t(w) * c.components;
-            ASSERT_EQ(stored.size(), row * h);
             std::vector<unsigned char> expected;
-            for (int y = h - 1; y >= 0; --y)
-                expected.insert(expected.end(), stored.begin() + y * row,
-                                stored.begin() + (y + 1) * row);
-
-            image_t image;
-            ASSERT_EQ(decode(tga, &image, c.mode), "");
-            EXPECT_EQ(image.info.components, c.components);
-            EXPECT_EQ(image.info.tgaColourType, c.colour);
-            ASSERT_EQ(size_t(image.info.bytes), expected.size());
-            EXPECT_EQ(0, std::memcmp(image.data, expected.data(), expected.size()));
-            tgaFree(&image);
-
-            // The same pixels reach the texture, whatever the row length.
+            int w = 0, h = 0;
+            const std::string tga = testsupport::imageMagickPicture(dir, c, size, expected, w, h);
+            ASSERT_EQ(expected.size(), size_t(w) * h * c.components);
             const GLuint id = tgaLoadAndBind(const_cast<char*>(tga.c_str()), c.mode | tgaNO_MIPMAP);
-            const GLenum readFormat = c.colour == GL_LUMINANCE ? GL_LUMINANCE : c.colour;
-            const std::vector<unsigned char> texels =
-                textureImage(id, readFormat, image.info.width, image.info.height, c.components);
-            EXPECT_EQ(texels, expected);
+            EXPECT_EQ(textureImage(id, c.colour, w, h, c.components), expected);
         }
     }
-}
-
-// Hand-made files for the exact byte layouts.
-std::vector<unsigned char> header(int type, int w, int h, int depth, int idLength = 0) {
-    return {uint8_t(idLength),
-            0,
-            uint8_t(type),
-            0,
-            0,
-            0,
-            0,
-            0,
-            0,
-            0,
-            0,
-            0,
-            uint8_t(w & 0xff),
-            uint8_t((w >> 8) & 0xff),
-            uint8_t(h & 0xff),
-            uint8_t((h >> 8) & 0xff),
-            uint8_t(depth),
-            0};
-}
-
-std::vector<unsigned char> concat(std::vector<unsigned char> a,
-                                  const std::vector<unsigned char>& b) {
-    a.insert(a.end(), b.begin(), b.end());
-    return a;
-}
-
-// A header that announces a colour map of `entries` 24-bit entries, followed by the map
-// (its entries 1, 2, 3, 4, 5, 6, ...). The map comes before the pixels, which follow it.
-std::vector<unsigned char> withColourMap(std::vector<unsigned char> head, int entries) {
-    head[1] = 1;
-    head[5] = uint8_t(entries);
-    head[7] = 24;
-    for (int i = 0; i < entries * 3; ++i) head.push_back(uint8_t(i + 1));
-    return head;
-}
-
-TEST_F(TgaLoad, ByteLayouts) {
-    image_t image;
-
-    // A bottom-up file whose first stored pixel is blue: the last row starts with 0, 0, 255.
-    std::vector<unsigned char> blue = header(2, 2, 2, 24);
-    blue = concat(blue, {255, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
-    writeBytes(dir + "/blue.tga", blue);
-    ASSERT_EQ(decode(dir + "/blue.tga", &image, 0), "");
-    const unsigned char lastRow[] = {0, 0, 255, 3, 2, 1};
-    EXPECT_EQ(0, std::memcmp(image.data + 6, lastRow, 6));
-    tgaFree(&image);
-
-    // A 2 × 3 greyscale picture stored as rows A, B, C is held as C, B, A.
-    std::vector<unsigned char> grey = concat(header(3, 2, 3, 8), {1, 2, 3, 4, 5, 6});
-    writeBytes(dir + "/grey.tga", grey);
-    ASSERT_EQ(decode(dir + "/grey.tga", &image, tgaGREY_ALPHA), "");
-    const unsigned char flipped[] = {5, 6, 3, 4, 1, 2};
-    EXPECT_EQ(0, std::memcmp(image.data, flipped, 6));
-    tgaFree(&image);
-
-    // Run packet 0x83: four copies; raw packet 0x00: exactly one pixel.
-    std::vector<unsigned char> rle = header(10, 5, 1, 24);
-    rle = concat(rle, {0x83, 10, 20, 30, 0x00, 40, 50, 60});
-    writeBytes(dir + "/packets.tga", rle);
-    ASSERT_EQ(decode(dir + "/packets.tga", &image, 0), "");
-    const unsigned char unpacked[] = {30, 20, 10, 30, 20, 10, 30, 20, 10, 30, 20, 10, 60, 50, 40};
-    EXPECT_EQ(0, std::memcmp(image.data, unpacked, sizeof unpacked));
-    tgaFree(&image);
-
-    // A 5-byte image ID is skipped: the same pixels as without it.
-    std::vector<unsigned char> withId = concat(header(2, 2, 2, 24, 5), {'i', 'd', 'i', 'd', '!'});
-    withId = concat(withId, {255, 0, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9});
-    writeBytes(dir + "/withid.tga", withId);
-    image_t plain;
-    ASSERT_EQ(decode(dir + "/withid.tga", &image, 0), "");
-    ASSERT_EQ(decode(dir + "/blue.tga", &plain, 0), "");
-    EXPECT_EQ(0, std::memcmp(image.data, plain.data, 12));
-    tgaFree(&image);
-    tgaFree(&plain);
 }
 
 // Refused and damaged files: the message in the loader's format, the checker picture in the
 // new texture, the cache entry kept, and never a read or write outside a buffer (the
 // sanitizer build runs these too).
 TEST_F(TgaLoad, RefusedFilesGiveTheCheckerWithTheirMessage) {
-    std::vector<unsigned char> truncatedRle = concat(header(10, 64, 64, 24), {0x85, 1, 2, 3});
-    std::vector<unsigned char> overrun = concat(header(10, 2, 2, 24), {0xFF, 1, 2, 3});
-    std::vector<unsigned char> rawOverrun = header(10, 3, 1, 32);
-    rawOverrun = concat(rawOverrun, {0x01, 1, 2, 3, 4, 5, 6, 7, 8, 0x01, 1, 2, 3, 4, 5, 6, 7, 8});
-    std::vector<unsigned char> shortRaw = concat(header(2, 4, 4, 24), {1, 2, 3, 4, 5, 6});
-    const struct {
-        const char* name;
-        std::vector<unsigned char> bytes;
-        tgaFLAG mode;
-        const char* message;
-    } cases[] = {
-        {"grey_noflag", concat(header(3, 2, 2, 8), {1, 2, 3, 4}), 0,
-         "Must be LUMINANCE or ALPHA greyscale"},
-        {"rgb16", concat(header(2, 2, 2, 16), std::vector<unsigned char>(8, 7)), 0,
-         "Unsupported RGB format"},
-        {"rle16", concat(header(10, 2, 2, 16), {0x83, 1, 2}), 0,
-         "Unsupported compressed RGB format"},
-        {"mapped", concat(header(1, 2, 2, 8), {0, 0, 0, 0}), 0, "8-bit colour no longer supported"},
-        {"mapped_rle", concat(header(9, 2, 2, 8), {0x83, 0}), 0,
-         "8-bit colour no longer supported"},
-        // Pixels of true colour or grey with a colour map beside them: the map would be taken
-        // for the first pixels.
-        {"map_beside_rgb24",
-         concat(withColourMap(header(2, 2, 2, 24), 2), std::vector<uint8_t>(12, 9)), 0,
-         "Unsupported colour map"},
-        {"map_beside_rle32", concat(withColourMap(header(10, 2, 2, 32), 4), {0x83, 1, 2, 3, 4}), 0,
-         "Unsupported colour map"},
-        {"map_beside_grey", concat(withColourMap(header(3, 2, 2, 8), 1), {1, 2, 3, 4}),
-         tgaGREY_ALPHA, "Unsupported colour map"},
-        {"type0", header(0, 2, 2, 24), 0, "Unsupported image type"},
-        {"type11", concat(header(11, 2, 2, 8), {0x83, 0}), tgaGREY_ALPHA, "Unsupported image type"},
-        {"grey16", concat(header(3, 2, 2, 16), std::vector<unsigned char>(8, 1)), tgaGREY_ALPHA,
-         "Unsupported greyscale format"},
-        {"zero_width", header(2, 0, 5, 24), 0, "Bad image size"},
-        {"negative_height", concat(header(2, 4, 0x8000, 24), {1, 2, 3}), 0, "Bad image size"},
-        {"wide", concat(header(3, 32767, 1, 8), {1, 2, 3, 4}), tgaGREY_ALPHA,
-         "Image too large for a texture"},
-        {"huge_claim", concat(header(2, 8192, 8192, 32), {1, 2, 3, 4}), 0, "File is truncated"},
-        {"huge_rle_claim", concat(header(10, 8192, 8192, 32), {0xFF, 1, 2, 3, 4}), 0,
-         "File is truncated"},
-        {"short_header", {0, 0, 2, 0, 0}, 0, "File is truncated"},
-        {"short_id", concat(header(2, 1, 1, 24, 200), {1, 2, 3}), 0, "File is truncated"},
-        {"short_raw", shortRaw, 0, "File is truncated"},
-        {"short_rle", truncatedRle, 0, "File is truncated"},
-        {"run_overrun", overrun, 0, "Compressed data runs past the image"},
-        {"raw_overrun", rawOverrun, 0, "Compressed data runs past the image"},
-    };
-    for (const auto& c : cases) {
+    for (const testsupport::RefusedTga& c : testsupport::refusedTgaFiles()) {
         SCOPED_TRACE(c.name);
         const std::string path = dir + "/bad_" + c.name + ".tga";
         writeBytes(path, c.bytes);
@@ -273,17 +89,6 @@ TEST_F(TgaLoad, RefusedFilesGiveTheCheckerWithTheirMessage) {
         EXPECT_EQ(tgaLoadAndBind(const_cast<char*>(path.c_str()), c.mode), id);
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "");
     }
-}
-
-// A picture of one colour in run packets of 128 pixels: four bytes per 128 pixels, so a
-// small file honestly describes a huge picture.
-std::vector<unsigned char> runLengthPicture(int w, int h) {
-    std::vector<unsigned char> bytes = header(10, w, h, 24);
-    for (int64_t left = int64_t(w) * h; left > 0; left -= 128) {
-        const int count = int(std::min<int64_t>(left, 128));
-        bytes.insert(bytes.end(), {uint8_t(0x80 | (count - 1)), 40, 120, 200});
-    }
-    return bytes;
 }
 
 long peakKilobytes() {

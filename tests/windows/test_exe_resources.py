@@ -1,10 +1,12 @@
 """quorvel.exe is a Windows GUI program (no console beside its window) and carries the
 application icon, in every size from 16 to 256 pixels and the very pictures the native build
-renders, a manifest (run as invoker, the Windows versions it supports) and a version resource
-that names the product, its version and its copyright; read back with icoutils' wrestool and
-icotool and mingw-w64's objdump, as Explorer would find them."""
+renders, a manifest (run as invoker, the Windows versions it supports, the common controls of
+version 6) and a version resource that names the product, its version and its copyright; read
+back with icoutils' wrestool and icotool and mingw-w64's objdump, as Explorer would find
+them. It carries no link time: its header's time stamp is zero."""
 import os
 import re
+import struct
 import subprocess
 import xml.etree.ElementTree as ET
 
@@ -83,3 +85,35 @@ def test_is_a_gui_program_with_a_manifest(exe):
                                                         "c:supportedOS", ns)}
     # Windows 10 and 11 share this one.
     assert "{8e0f7a12-bfb3-4fe8-b9a5-48fd50a15a9a}" in supported, supported
+    # Message boxes drawn by version 6 of the common controls, in the system's own look.
+    controls = [a.attrib for a in manifest.findall("v1:dependency/v1:dependentAssembly/"
+                                                    "v1:assemblyIdentity", ns)]
+    assert {"type": "win32", "name": "Microsoft.Windows.Common-Controls",
+            "version": "6.0.0.0", "processorArchitecture": "*",
+            "publicKeyToken": "6595b64144ccf1df", "language": "*"} in controls, controls
+
+
+def pe_checksum(data, at):
+    """The checksum Windows computes over a program file: the sum of its 16-bit words with
+    the carries folded in, the checksum field itself (at `at`) counted as zero, plus the
+    file's length."""
+    total = 0
+    words = data[:at] + b"\0\0\0\0" + data[at + 4:]
+    if len(words) % 2:
+        words += b"\0"
+    for (word,) in struct.iter_unpack("<H", words):
+        total += word
+        total = (total & 0xFFFF) + (total >> 16)
+    return total + len(data)
+
+
+def test_carries_no_link_time_and_a_valid_checksum(exe):
+    with open(exe, "rb") as f:
+        data = f.read()
+    header = struct.unpack_from("<I", data, 0x3C)[0]
+    assert data[header:header + 4] == b"PE\0\0"
+    # The file header's time stamp, then the optional header's checksum.
+    stamp = struct.unpack_from("<I", data, header + 8)[0]
+    checksum_at = header + 24 + 64
+    assert stamp == 0, "link time %d in the header" % stamp
+    assert struct.unpack_from("<I", data, checksum_at)[0] == pe_checksum(data, checksum_at)

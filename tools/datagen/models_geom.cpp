@@ -1,5 +1,6 @@
 // Mesh building blocks for the piece models and the writer of the model text format.
 #include "models_geom.h"
+#include "portable_math.h"
 
 #include <algorithm>
 #include <cmath>
@@ -451,8 +452,8 @@ Mesh clipConvex(const Mesh& shell, const Vec3& n, float d, float texScale) {
     const Vec3 e1 = normalized(cross(helper, n));
     const Vec3 e2 = cross(n, e1);
     std::sort(capPoints.begin(), capPoints.end(), [&](const Vec3& a, const Vec3& b) {
-        return std::atan2(dot(a - c, e2), dot(a - c, e1)) <
-               std::atan2(dot(b - c, e2), dot(b - c, e1));
+        return portableAtan2(dot(a - c, e2), dot(a - c, e1)) <
+               portableAtan2(dot(b - c, e2), dot(b - c, e1));
     });
     const int centre = m.add(c, dot(c, e1) / texScale, -dot(c, e2) / texScale);
     std::vector<int> ring;

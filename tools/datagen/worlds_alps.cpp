@@ -212,7 +212,7 @@ Rgb hills(Vec3 d, float u, float el) {
 
 Rgb alpsColour(Vec3 point) {
     const Vec3 d = normalize(point);
-    const float el = std::asin(d.y);
+    const float el = portableAsin(d.y);
     if (el > 0.32f) return skyColour(d);
     const float u = turnOf(d);
     const Crests& t = crests();

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "noise.h"
+#include "portable_math.h"
 
 namespace datagen {
 namespace sky {
@@ -72,7 +73,7 @@ const float PI = 3.14159265f;
 
 // Azimuth of a direction as a fraction of the full turn, 0 to 1 (0.5 straight ahead at z = -1).
 inline float turnOf(Vec3 d) {
-    return std::atan2(d.x, -d.z) / (2.0f * PI) + 0.5f;
+    return portableAtan2(d.x, -d.z) / (2.0f * PI) + 0.5f;
 }
 
 // Noise in [0, 1] with its contrast stretched: sums of octaves crowd around one half.

@@ -459,7 +459,7 @@ Rgb doorWall(float u, float v) {
         const float dial = smoothstep(0.0053f, 0.0047f, r2);
         if (dial > 0.0f) {
             Rgb face = rgb8(238, 230, 206);
-            const float ang = std::atan2(cu, dv);
+            const float ang = portableAtan2(cu, dv);
             const float tick =
                 band(cycle(ang / (2.0f * PI) + 1.0f / 24.0f, 1.0f / 12.0f), 0.44f, 0.56f, 0.02f) *
                 band(r2, 0.0035f, 0.0046f, 0.0002f);
@@ -549,7 +549,7 @@ Rgb ceilingColour(const RoomPoint& r) {
     const float rr = std::sqrt(x * x + z * z);
     const float rose = band(rr, 0.12f, 0.14f, 0.005f) + 0.6f * band(rr, 0.17f, 0.18f, 0.004f);
     const float petals =
-        band(rr, 0.04f, 0.11f, 0.005f) * (0.5f + 0.5f * std::cos(std::atan2(z, x) * 12.0f));
+        band(rr, 0.04f, 0.11f, 0.005f) * (0.5f + 0.5f * std::cos(portableAtan2(z, x) * 12.0f));
     c = c * (1.0f - 0.12f * clamp01(rose) + 0.06f * petals);
     return c;
 }

@@ -246,7 +246,7 @@ Rgb doorWall(float u, float v) {
     const float r = std::sqrt(cu * cu + cv * cv);
     if (r < 0.2f) {
         Rgb face = r < 0.18f ? rgb8(252, 252, 250) : rgb8(30, 30, 32);
-        const float ang = std::atan2(cu, cv);
+        const float ang = portableAtan2(cu, cv);
         const float tick =
             band(cycle(ang / (2.0f * PI) + 1.0f / 24.0f, 1.0f / 12.0f), 0.46f, 0.54f, 0.01f) *
             band(r, 0.14f, 0.17f, 0.003f);

@@ -87,7 +87,7 @@ Rgb skyColour(Vec3 d, bool withStars) {
         const Vec3 b = {GALAXY_POLE.y * a.z - GALAXY_POLE.z * a.y,
                         GALAXY_POLE.z * a.x - GALAXY_POLE.x * a.z,
                         GALAXY_POLE.x * a.y - GALAXY_POLE.y * a.x};
-        const float along = std::atan2(dot(d, b), dot(d, a)) / (2.0f * PI) + 0.5f;
+        const float along = portableAtan2(dot(d, b), dot(d, a)) / (2.0f * PI) + 0.5f;
         const float cloud = fbm(along * 24.0f, across * 24.0f, 86u, 3, 24);
         const float dust = smoothstep(0.5f, 0.7f, fbm(along * 20.0f, across * 30.0f, 87u, 2, 20));
         milky = glowBand * (0.4f + 0.9f * cloud) *
@@ -109,7 +109,7 @@ Rgb skyColour(Vec3 d, bool withStars) {
 
     if (withStars && d.y > -0.05f && disc < 1.0f) {
         Rgb tint{1, 1, 1};
-        const float el = std::asin(d.y);
+        const float el = portableAsin(d.y);
         const float s = starLight(turnOf(d), el, 0.22f + 0.35f * glowBand, tint);
         // Stars fade in the mist near the horizon and in the moon's glare.
         const float seen =
@@ -224,7 +224,7 @@ Rgb valleyFloor(Vec3 d, float gx, float gz, float dist) {
 
 Rgb valleyColour(Vec3 point) {
     const Vec3 d = normalize(point);
-    const float el = std::asin(d.y);
+    const float el = portableAsin(d.y);
     if (el > 0.3f) return skyColour(d, true);
     const float u = turnOf(d);
     const Crests& t = crests();
