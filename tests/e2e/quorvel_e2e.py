@@ -599,7 +599,14 @@ class Game:
         raise AssertionError("no VmRSS for process %d" % self.proc.pid)
 
     def wait_exit(self, timeout=30):
-        return self.proc.wait(timeout=timeout)
+        """The exit status, once the program has ended and what it printed has been read:
+        another thread reads its output, and on a busy machine it may still be behind when
+        the program has gone. It has read everything when the pipe ends, once the last
+        process holding it has gone (the program, or a helper it leaves running for a while,
+        as Wine does its server)."""
+        status = self.proc.wait(timeout=timeout)
+        self._reader.join(timeout=10)
+        return status
 
     def stop(self):
         if self.proc.poll() is None:
