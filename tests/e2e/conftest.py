@@ -14,6 +14,19 @@ def pytest_addoption(parser):
     parser.addoption("--program", required=True, help="path of the quorvel program")
     parser.addoption("--wallclock-shift", help="path of the library that moves the time of "
                      "day a program reads (tests/e2e/wallclock_shift.c)")
+    parser.addoption("--shard", default=None, metavar="K/N",
+                     help="run only the Kth of every N tests of the file (K from 1), so that "
+                     "a file of long waits runs as N tests at once")
+
+
+def pytest_collection_modifyitems(config, items):
+    shard = config.getoption("--shard")
+    if not shard:
+        return
+    k, n = (int(v) for v in shard.split("/"))
+    kept = items[k - 1::n]
+    config.hook.pytest_deselected(items=[i for i in items if i not in kept])
+    items[:] = kept
 
 
 @pytest.fixture(scope="session")

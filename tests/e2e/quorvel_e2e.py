@@ -4,6 +4,7 @@ and what it shows, and the game view's camera, so that tests can aim at squares 
 the way the program projects them."""
 import math
 import os
+import random
 import re
 import socket
 import subprocess
@@ -16,24 +17,54 @@ WIDTH, HEIGHT = 640, 480
 # --- The X server -------------------------------------------------------------------------
 
 class XServer:
-    """A private Xvfb with a 24-bit screen, so tests neither need nor disturb a display."""
+    """A private Xvfb with a 24-bit screen, so tests neither need nor disturb a display.
+
+    The display number is chosen here, not by the server (-displayfd): a server that picks
+    its own number takes no lock file and judges a number free by its abstract socket, which
+    each network namespace has apart, so servers of tests in networks of their own would all
+    pick the same number and take each other's socket file. Started with a number, the
+    server first takes that number's lock file (/tmp/.X<n>-lock, shared by every network)
+    and ends at once if another server holds it; then the next number is tried. Numbers
+    start at a random point far above the ones servers pick for themselves."""
+
+    FIRST, LAST = 1000, 30000
 
     def __init__(self, width=1280, height=1024):
-        read_fd, write_fd = os.pipe()
-        self.proc = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_fd), "-screen", "0",
-             "%dx%dx24" % (width, height), "-nolisten", "tcp", "-noreset"],
-            pass_fds=(write_fd,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        os.close(write_fd)
-        number = b""
-        with os.fdopen(read_fd, "rb") as pipe:
-            while not number.endswith(b"\n"):
-                chunk = pipe.read(1)
-                if not chunk:
-                    raise RuntimeError("Xvfb did not start")
-                number += chunk
-        self.display = ":" + number.decode().strip()
-        self.env = dict(os.environ, DISPLAY=self.display)
+        screen = "%dx%dx24" % (width, height)
+        number = random.randrange(self.FIRST, self.LAST)
+        for _ in range(200):
+            number = number + 1 if number + 1 < self.LAST else self.FIRST
+            if os.path.exists("/tmp/.X%d-lock" % number):
+                continue
+            self.proc = subprocess.Popen(
+                ["Xvfb", ":%d" % number, "-screen", "0", screen, "-nolisten", "tcp",
+                 "-noreset"], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+            if self._ready(number):
+                self.display = ":%d" % number
+                self.env = dict(os.environ, DISPLAY=self.display)
+                return
+        raise RuntimeError("Xvfb did not start")
+
+    def _ready(self, number, timeout=60):
+        """Whether the server started as `number` listens; False once it has ended (the
+        number was taken)."""
+        deadline = time.time() + timeout
+        while time.time() < deadline:
+            if self.proc.poll() is not None:
+                return False
+            # Held by this server: it has the number's lock and its own socket, where
+            # another server of that number would have stopped it.
+            with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as s:
+                try:
+                    s.connect("/tmp/.X11-unix/X%d" % number)
+                    if self.proc.poll() is None:
+                        return True
+                except OSError:
+                    pass
+            time.sleep(0.02)
+        self.proc.kill()
+        self.proc.wait()
+        raise RuntimeError("Xvfb :%d did not start within %d s" % (number, timeout))
 
     def run(self, *args, check=True):
         return subprocess.run(list(args), env=self.env, capture_output=True, check=check)
@@ -568,7 +599,14 @@ class Game:
         raise AssertionError("no VmRSS for process %d" % self.proc.pid)
 
     def wait_exit(self, timeout=30):
-        return self.proc.wait(timeout=timeout)
+        """The exit status, once the program has ended and what it printed has been read:
+        another thread reads its output, and on a busy machine it may still be behind when
+        the program has gone. It has read everything when the pipe ends, once the last
+        process holding it has gone (the program, or a helper it leaves running for a while,
+        as Wine does its server)."""
+        status = self.proc.wait(timeout=timeout)
+        self._reader.join(timeout=10)
+        return status
 
     def stop(self):
         if self.proc.poll() is None:

@@ -3,18 +3,23 @@ tests: it splits, glues, delays and stalls what passes, resets the connection, o
 line go dead without closing it, as real networks do.
 
 Both instances use the game's one port, and the host listens on it on every address, so the
-relay cannot listen beside it on this machine. It lives in a network namespace of its own,
-joined to this one by a virtual cable (a veth pair):
+relay cannot listen beside it in the test's network. It lives in a network namespace of its
+own, joined to the test's by a virtual cable (a veth pair):
 
-    joiner --> 10.231.0.2:7355 (the relay, in its namespace) --> 10.231.0.1:7355 (the host)
+    joiner --> 10.231.x.2:7355 (the relay, in its namespace) --> 10.231.x.1:7355 (the host)
 
 The joiner types RELAY_ADDRESS instead of 127.0.0.1. Taking the relay's end of the cable down
 makes both connections go silent at once, without a FIN or a reset, like a pulled cable, and
-putting it up again brings the line back, like a Wi-Fi hand-over or a router restart. Needs
-root (the test command runs as root, which the setup needs anyway).
+putting it up again brings the line back, like a Wi-Fi hand-over or a router restart.
 
-Nothing meant for the relay may leave this machine while the line is down: the cable's
-address range is also routed into a black hole, which only the cable's own route outranks."""
+The relay's namespace is that of the thread it runs in (which alone leaves the test's
+network), so it has no name and goes with the thread; making it and the cable needs the
+right to administer the test's network: root, or the user namespace that tests/netns-run
+gives a test where the machine allows one.
+
+Nothing meant for the relay may leave the test's network while the line is down: the
+cable's address range is also routed into a black hole, which only the cable's own route
+outranks."""
 import asyncio
 import ctypes
 import os
@@ -25,11 +30,16 @@ import subprocess
 import threading
 import time
 
-# Namespace names are the machine's, not the network's: one per test process.
-NAMESPACE = "quorvel-relay-%d" % os.getpid()
-HOST_SIDE, RELAY_SIDE = "qvrelay0", "qvrelay1"
-HOST_ADDRESS, RELAY_ADDRESS = "10.231.0.1", "10.231.0.2"
-CABLE_RANGE = "10.231.0.0/30"
+# The cable's devices (15 characters at most) and addresses carry the test process's own
+# number, so that relays of tests running at once never meet, even in one network (a test
+# started by tests/netns-run has a network of its own; one started by hand may not).
+TAG = os.getpid()
+HOST_SIDE, RELAY_SIDE = "qvr%dh" % TAG, "qvr%dr" % TAG
+# A /30 of 10.231.0.0/16 by the process number (16384 of them, taken in turn).
+_CABLE = (TAG % 16384) * 4
+CABLE_RANGE = "10.231.%d.%d/30" % (_CABLE // 256, _CABLE % 256)
+HOST_ADDRESS = "10.231.%d.%d" % (_CABLE // 256, _CABLE % 256 + 1)
+RELAY_ADDRESS = "10.231.%d.%d" % (_CABLE // 256, _CABLE % 256 + 2)
 PORT = 7355
 CLONE_NEWNET = 0x40000000
 
@@ -41,35 +51,36 @@ def _ip(*args, check=True):
     return subprocess.run(["ip"] + list(args), capture_output=True, text=True, check=check)
 
 
-def make_namespace():
-    """The relay's namespace and the cable to it, made anew (an earlier run may have left
-    them)."""
-    remove_namespace()
-    _ip("netns", "add", NAMESPACE)
-    _ip("link", "add", HOST_SIDE, "type", "veth", "peer", "name", RELAY_SIDE)
-    _ip("link", "set", RELAY_SIDE, "netns", NAMESPACE)
+def _ip_in(tid, *args, check=True):
+    """ip in the network namespace of thread `tid` of this process."""
+    return subprocess.run(["nsenter", "--net=/proc/%d/task/%d/ns/net" % (os.getpid(), tid),
+                           "ip"] + list(args), capture_output=True, text=True, check=check)
+
+
+def make_cable(tid):
+    """The cable from the test's network to that of thread `tid`, made anew (an earlier test
+    of this process may have left its end)."""
+    remove_cable()
+    _ip("link", "add", HOST_SIDE, "type", "veth", "peer", "name", RELAY_SIDE, "netns", str(tid))
     _ip("addr", "add", HOST_ADDRESS + "/30", "dev", HOST_SIDE)
     _ip("link", "set", HOST_SIDE, "up")
     _ip("route", "add", "blackhole", CABLE_RANGE, "metric", "4242")
-    _ip("-n", NAMESPACE, "addr", "add", RELAY_ADDRESS + "/30", "dev", RELAY_SIDE)
-    _ip("-n", NAMESPACE, "link", "set", RELAY_SIDE, "up")
-    _ip("-n", NAMESPACE, "link", "set", "lo", "up")
+    _ip_in(tid, "addr", "add", RELAY_ADDRESS + "/30", "dev", RELAY_SIDE)
+    _ip_in(tid, "link", "set", RELAY_SIDE, "up")
+    _ip_in(tid, "link", "set", "lo", "up")
 
 
-def remove_namespace():
+def remove_cable():
     _ip("route", "del", "blackhole", CABLE_RANGE, "metric", "4242", check=False)
     _ip("link", "del", HOST_SIDE, check=False)
-    _ip("netns", "del", NAMESPACE, check=False)
 
 
 def namespace_problem():
-    """Why this machine cannot host the relay's namespace, or None."""
+    """Why the relay cannot have its namespace and cable here, or None."""
     try:
-        make_namespace()
-    except (OSError, subprocess.CalledProcessError) as e:
+        Relay().stop()
+    except (OSError, RuntimeError, subprocess.CalledProcessError) as e:
         return "no network namespace for the relay: %s" % (getattr(e, "stderr", "") or e)
-    finally:
-        remove_namespace()
     return None
 
 
@@ -90,18 +101,36 @@ class Relay:
     from then on."""
 
     def __init__(self):
-        make_namespace()
         self.faults = {TO_JOINER: Fault(), TO_HOST: Fault()}
         self.chunks = {TO_JOINER: [], TO_HOST: []}  # what passed, as it was read
         self.connections = 0
         self._writers = []
         self._ready = threading.Event()
+        self._cable = threading.Event()
         self._failure = None
+        self._abandoned = False
+        self.tid = None
         self._thread = threading.Thread(target=self._run, daemon=True)
         self._thread.start()
+        try:
+            if not self._ready.wait(10):
+                raise RuntimeError("the relay's thread did not start")
+            if self._failure:
+                raise self._failure
+            # The thread is in its namespace now, waiting for its end of the cable.
+            self._ready.clear()
+            make_cable(self.tid)
+        except BaseException:
+            self._abandoned = True
+            self._cable.set()
+            self._thread.join(10)
+            remove_cable()
+            raise
+        self._cable.set()
         if not self._ready.wait(10):
             raise RuntimeError("the relay did not start")
         if self._failure:
+            remove_cable()
             raise self._failure
 
     # Control, from the test's thread
@@ -135,11 +164,11 @@ class Relay:
         """The line goes dead: nothing passes any more either way, and nobody is told. The
         relay's end goes down, so this side keeps its route to the cable (its packets are
         dropped there) instead of sending them anywhere else."""
-        _ip("-n", NAMESPACE, "link", "set", RELAY_SIDE, "down")
+        _ip_in(self.tid, "link", "set", RELAY_SIDE, "down")
 
     def mend_the_cable(self):
         """The line comes back: what the two sides retry gets through again."""
-        _ip("-n", NAMESPACE, "link", "set", RELAY_SIDE, "up")
+        _ip_in(self.tid, "link", "set", RELAY_SIDE, "up")
 
     def wait_for_chunks(self, direction, count, timeout=60):
         deadline = time.time() + timeout
@@ -153,29 +182,46 @@ class Relay:
             self.reset()
             self.loop.call_soon_threadsafe(self.loop.stop)
         self._thread.join(10)
-        remove_namespace()
+        # The relay's namespace went with its thread, and its end of the cable with it.
+        remove_cable()
 
     # The relay itself, in its thread
 
     def _run(self):
         try:
-            fd = os.open("/var/run/netns/" + NAMESPACE, os.O_RDONLY)
             libc = ctypes.CDLL(None, use_errno=True)
-            # The namespace of a thread: every socket this thread makes is the relay's.
-            if libc.setns(fd, CLONE_NEWNET) != 0:
-                raise OSError(ctypes.get_errno(), "setns failed")
-            os.close(fd)
-            self.loop = asyncio.new_event_loop()
-            asyncio.set_event_loop(self.loop)
-            self._held = {d: asyncio.Event() for d in (TO_JOINER, TO_HOST)}
-            self._server = self.loop.run_until_complete(
-                asyncio.start_server(self._joined, RELAY_ADDRESS, PORT, reuse_address=True))
+            # The namespace of this thread alone: every socket it makes is the relay's.
+            if libc.unshare(CLONE_NEWNET) != 0:
+                raise OSError(ctypes.get_errno(), "unshare failed: " +
+                              os.strerror(ctypes.get_errno()))
+            self.tid = threading.get_native_id()
         except Exception as e:  # handed to the constructor
             self._failure = e
             self._ready.set()
             return
         self._ready.set()
+        self._cable.wait()
+        if self._abandoned:
+            return
+        try:
+            self.loop = asyncio.new_event_loop()
+            asyncio.set_event_loop(self.loop)
+            self._held = {d: asyncio.Event() for d in (TO_JOINER, TO_HOST)}
+            self._server = self.loop.run_until_complete(
+                asyncio.start_server(self._joined, RELAY_ADDRESS, PORT, reuse_address=True))
+        except Exception as e:
+            self._failure = e
+            self._ready.set()
+            return
+        self._ready.set()
         self.loop.run_forever()
+        # Stopped: what still waits is ended here, not by the collector after the loop.
+        self._server.close()
+        tasks = asyncio.all_tasks(self.loop)
+        for t in tasks:
+            t.cancel()
+        self.loop.run_until_complete(asyncio.gather(*tasks, return_exceptions=True))
+        self.loop.close()
 
     async def _joined(self, joiner_in, joiner_out):
         try:

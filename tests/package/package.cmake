@@ -6,4 +6,6 @@ if(QUORVEL_PACKAGES)
     add_pytest_files(${CMAKE_CURRENT_LIST_DIR} package package 1200
                      --packages ${QUORVEL_PACKAGES}
                      --wineprefix ${CMAKE_BINARY_DIR}/wineprefix)
+    share_wine_prefix(${CMAKE_CURRENT_LIST_DIR} test_windows_installer.py package)
+    share_wine_prefix(${CMAKE_CURRENT_LIST_DIR} test_windows_zip.py package)
 endif()

@@ -1,15 +1,16 @@
-"""The Debian package on this machine: it installs with its dependencies, `quorvel` (the
+"""The Debian package as a machine gets it: it installs with its dependencies, `quorvel` (the
 command of its desktop entry, found in a user's PATH, which holds /usr/games) starts the game
 from any directory with the main menu on screen, the manual page is found by name, and
-removing it leaves nothing behind. Installing needs root, as on CI."""
+removing it leaves nothing behind. All of it in a root of the test's own (own_root.py), so
+that a quorvel the machine has installed stays as it is. Installing needs root, as on CI."""
 import configparser
 import os
 import re
-import shutil
 import subprocess
 
 import pytest
 
+from own_root import OwnRoot
 from quorvel_e2e import MAIN_MENU, XServer, assert_menu, start_game
 
 pytestmark = pytest.mark.skipif(os.geteuid() != 0, reason="installing a package needs root")
@@ -21,16 +22,20 @@ USER_PATH = "/usr/local/bin:/usr/bin:/bin:/usr/local/games:/usr/games"
 DESKTOP = "/usr/share/applications/org.quorvel.quorvel.desktop"
 
 
-def apt_get(*args):
-    done = subprocess.run(["apt-get", "-q", "-y"] + list(args), env=APT, capture_output=True,
-                          text=True)
+@pytest.fixture
+def root(tmp_path):
+    r = OwnRoot(tmp_path / "root-of-its-own")
+    yield r
+    r.close()
+
+
+def apt_get(root, *args):
+    done = root.run("apt-get", "-q", "-y", *args, env=APT)
     assert done.returncode == 0, done.stdout + done.stderr
 
 
-def installed(name="quorvel"):
-    status = subprocess.run(["dpkg-query", "-W", "-f=${Status}", name],
-                            capture_output=True, text=True).stdout
-    return status == "install ok installed"
+def installed(root, name="quorvel"):
+    return root.run("dpkg-query", "-W", "-f=${Status}", name).stdout == "install ok installed"
 
 
 def paths_in(deb):
@@ -41,36 +46,46 @@ def paths_in(deb):
     return [os.path.normpath("/" + n) for n in names if os.path.normpath("/" + n) != "/"]
 
 
-def test_installs_runs_from_anywhere_and_removes_cleanly(package, tmp_path):
-    # The program and its data, which it depends on.
-    debs = [package("quorvel_*_amd64.deb"), package("quorvel-data_*_all.deb")]
-    if installed() or installed("quorvel-data"):  # left by an interrupted earlier run
-        apt_get("purge", "quorvel", "quorvel-data")
-    paths = paths_in(debs[0]) + paths_in(debs[1])
-    there_before = {p for p in paths if os.path.lexists(p)}
+def test_installs_runs_from_anywhere_and_removes_cleanly(package, root):
+    # The program and its data, which it depends on, handed to the root's apt.
+    debs = []
+    for pattern in ("quorvel_*_amd64.deb", "quorvel-data_*_all.deb"):
+        deb = package(pattern)
+        with open(deb, "rb") as src, open(root.path("/tmp/" + os.path.basename(deb)), "wb") as dst:
+            dst.write(src.read())
+        debs.append("/tmp/" + os.path.basename(deb))
+    # A quorvel the machine has installed goes from this root only.
+    if installed(root) or installed(root, "quorvel-data"):
+        apt_get(root, "purge", "quorvel", "quorvel-data")
+    paths = paths_in(package("quorvel_*_amd64.deb")) + paths_in(package("quorvel-data_*_all.deb"))
+    there_before = {p for p in paths if os.path.lexists(root.path(p))}
     assert "/usr/games/quorvel" not in there_before
 
-    apt_get("install", "--no-install-recommends", *debs)
+    apt_get(root, "install", "--no-install-recommends", *debs)
     try:
-        assert installed() and installed("quorvel-data")
+        assert installed(root) and installed(root, "quorvel-data")
         for p in ("/usr/games/quorvel", "/usr/lib/games/quorvel/quorvel",
                   "/usr/share/games/quorvel/data/bauer-white.txt", DESKTOP,
                   "/usr/share/icons/hicolor/48x48/apps/quorvel.png"):
-            assert os.path.exists(p), p
+            assert os.path.exists(root.path(p)), p
 
-        subprocess.run(["desktop-file-validate", DESKTOP], check=True)
+        subprocess.run(["desktop-file-validate", root.path(DESKTOP)], check=True)
         entry = configparser.ConfigParser(interpolation=None)
-        entry.read(DESKTOP)
+        entry.read(root.path(DESKTOP))
         command = entry["Desktop Entry"]["Exec"]
         assert command == "quorvel"
-        assert shutil.which(command, path=USER_PATH) == "/usr/games/quorvel"
-        manual = subprocess.run(["man", "-w", "6", "quorvel"], capture_output=True, text=True)
+        found = root.run("sh", "-c", 'PATH="$1" command -v "$2"', "sh", USER_PATH, command)
+        assert found.stdout.strip() == "/usr/games/quorvel", found.stderr
+        manual = root.run("man", "-w", "6", "quorvel")
         assert manual.stdout.strip() == "/usr/share/man/man6/quorvel.6.gz", manual.stderr
 
         x = XServer()
         x.env["PATH"] = USER_PATH
+        os.makedirs(root.path("/tmp/somewhere-else"))
         try:
-            game = start_game(command, x, cwd=str(tmp_path))
+            # Started in the root, from a directory of its own, by the entry's command.
+            line = root.command(command, cwd="/tmp/somewhere-else")
+            game = start_game(line[0], x, cwd="/", args=line[1:])
             try:
                 game.eventually(lambda shot: assert_menu(shot, "QUORVEL", MAIN_MENU))
                 # Task bars match the window to its menu entry by its class and show its
@@ -87,8 +102,8 @@ def test_installs_runs_from_anywhere_and_removes_cleanly(package, tmp_path):
         finally:
             x.stop()
     finally:
-        apt_get("purge", "quorvel", "quorvel-data")
+        apt_get(root, "purge", "quorvel", "quorvel-data")
 
-    assert not installed() and not installed("quorvel-data")
-    left = sorted(p for p in paths if p not in there_before and os.path.lexists(p))
+    assert not installed(root) and not installed(root, "quorvel-data")
+    left = sorted(p for p in paths if p not in there_before and os.path.lexists(root.path(p)))
     assert not left, left

@@ -6,9 +6,7 @@
 
 #include <GL/glut.h>
 #include <algorithm>
-#include <cstring>
-#include <dlfcn.h>
-#include <link.h>
+#include <cstdlib>
 #if defined(__SANITIZE_ADDRESS__)
 #include <sanitizer/lsan_interface.h>
 #endif
@@ -17,14 +15,17 @@ namespace testsupport {
 
 namespace {
 
-// The GL driver is unloaded when the connection closes at exit, before the leak checker
-// runs; its allocations would then be reported from an unknown module that no suppression
-// can name. Pinning the driver keeps its name on the report, where the suppressions apply.
-int pinDriver(dl_phdr_info* info, size_t, void*) {
-    if (info->dlpi_name != nullptr && std::strstr(info->dlpi_name, "/dri/") != nullptr)
-        dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
-    return 0;
+#if defined(__SANITIZE_ADDRESS__)
+// The leak check, run as the first exit handler, while the context, the driver and its
+// threads are as the tests left them. Left to the end of the process, it ran after the exit
+// handlers of GLUT and the driver had begun to take them down (the driver's thirty-odd
+// threads ending, its modules finishing), and raced what was left of that: now and then
+// the check crashed, or failed whichever test had just passed. The driver's allocations
+// are reported from its own module, where the suppressions apply.
+void checkLeaksBeforeTheDriverGoes() {
+    __lsan_do_leak_check();
 }
+#endif
 
 }  // namespace
 
@@ -44,9 +45,10 @@ void ensureGLContext(int width, int height) {
         glutInitWindowSize(width, height);
         window = glutCreateWindow("test");
         glutHideWindow();
-        dl_iterate_phdr(pinDriver, nullptr);
 #if defined(__SANITIZE_ADDRESS__)
         __lsan_enable();
+        // Registered after GLUT's own, so it runs before it.
+        std::atexit(checkLeaksBeforeTheDriverGoes);
 #endif
     }
     glutSetWindow(window);

@@ -8,4 +8,5 @@ if(QUORVEL_WINDOWS_BUILD)
                      --program $<TARGET_FILE:quorvel>
                      --windows-program ${QUORVEL_WINDOWS_BUILD}/quorvel.exe
                      --wineprefix ${CMAKE_BINARY_DIR}/wineprefix)
+    share_wine_prefix(${CMAKE_CURRENT_LIST_DIR} test_wine_*.py windows)
 endif()
