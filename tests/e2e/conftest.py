@@ -13,7 +13,8 @@ from quorvel_e2e import Game, XServer, wait_for_free_port  # noqa: E402
 def pytest_addoption(parser):
     parser.addoption("--program", required=True, help="path of the quorvel program")
     parser.addoption("--wallclock-shift", help="path of the library that moves the time of "
-                     "day a program reads (tests/e2e/wallclock_shift.c)")
+                     "day a program reads (tests/e2e/wallclock_shift.c); by default the "
+                     "build's, beside the program")
     parser.addoption("--shard", default=None, metavar="K/N",
                      help="run only the Kth of every N tests of the file (K from 1), so that "
                      "a file of long waits runs as N tests at once")
@@ -38,7 +39,11 @@ def program(request):
 def wallclock_shift(request):
     path = request.config.getoption("--wallclock-shift")
     if not path:
-        pytest.fail("--wallclock-shift names no library")
+        # Where the build puts it, beside the program.
+        program = os.path.abspath(request.config.getoption("--program"))
+        path = os.path.join(os.path.dirname(program), "tests", "libwallclock_shift.so")
+    if not os.path.exists(path):
+        pytest.fail("no library to move the time of day with at %s" % path)
     return os.path.abspath(path)
 
 
