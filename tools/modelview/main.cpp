@@ -193,14 +193,23 @@ struct ShotView {
 // From the start view to the closest zoom. At the game's polar angle of 115 degrees a piece
 // in row 3 is seen nearly along its axis (from above), one in row 4 at about 40 degrees from
 // it, one in row 5 from the side; "low" looks from under the ring's plane at row 2, "turn60"
-// from 60 degrees round the ring. "picked": selected, drawn 1.5 times larger.
+// from 60 degrees round the ring; "edge" at the ring's outline, where the feet of rows 2 and
+// 3, which stand a little above the flat squares, are seen from the side and from below.
+// "picked": selected, drawn 1.5 times larger.
 const ShotView SHOT_VIEWS[] = {
-    {"d75", 7.5f, 0, 115, 3, 4, false},           {"d75-side", 7.5f, 0, 115, 3, 5, false},
-    {"d65", 6.5f, 0, 115, 3, 4, false},           {"d55", 5.5f, 0, 115, 3, 4, false},
-    {"d55-side", 5.5f, 0, 115, 3, 5, false},      {"d55-top", 5.5f, 0, 115, 3, 3, false},
-    {"d55-turn60", 5.5f, 60, 115, 3, 4, false},   {"d55-low", 5.5f, 0, 60, 3, 2, false},
-    {"d55-picked", 5.5f, 0, 115, 3, 4, true},     {"d55-picked-side", 5.5f, 0, 115, 3, 5, true},
+    {"d75", 7.5f, 0, 115, 3, 4, false},
+    {"d75-side", 7.5f, 0, 115, 3, 5, false},
+    {"d65", 6.5f, 0, 115, 3, 4, false},
+    {"d55", 5.5f, 0, 115, 3, 4, false},
+    {"d55-side", 5.5f, 0, 115, 3, 5, false},
+    {"d55-top", 5.5f, 0, 115, 3, 3, false},
+    {"d55-turn60", 5.5f, 60, 115, 3, 4, false},
+    {"d55-low", 5.5f, 0, 60, 3, 2, false},
+    {"d55-picked", 5.5f, 0, 115, 3, 4, true},
+    {"d55-picked-side", 5.5f, 0, 115, 3, 5, true},
     {"d55-picked-top", 5.5f, 0, 115, 3, 3, true},
+    {"d55-edge", 5.5f, 88, 115, 3, 3, false},
+    {"d55-picked-edge", 5.5f, 95, 100, 3, 2, true},
 };
 
 // The lights of the skybox worlds with two lamps (the Team, the Valley, the living room):
