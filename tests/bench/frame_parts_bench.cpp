@@ -4,6 +4,8 @@
 // quartiles of the time per frame over several rounds, and each part's share.
 // Usage: frame_parts_bench [ROUNDS] [FRAMES] [WORLD] [WIDTH HEIGHT]   (from build/, which holds
 // data/; WORLD is the index of the world in the menu's list, 0 the Alps, 2 the living room)
+// FRAME_PARTS_ONLY=TEXT measures only the empty frame and the parts whose names contain TEXT
+// ("turning", "pieces"), for example under a profiler.
 #include <GL/glut.h>
 
 #include <GL/glu.h>
@@ -147,6 +149,13 @@ int main(int argc, char** argv) {
          }},
     };
 
+    const char* only = std::getenv("FRAME_PARTS_ONLY");
+    if (only != nullptr)
+        parts.erase(std::remove_if(parts.begin() + 1, parts.end(),
+                                   [&](const Part& p) {
+                                       return std::string(p.name).find(only) == std::string::npos;
+                                   }),
+                    parts.end());
     for (int r = 0; r < rounds; ++r) {
         for (Part& p : parts) {
             p.draw();  // warm
