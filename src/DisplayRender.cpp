@@ -128,6 +128,10 @@ void Display::drawEverything(GLenum mode) {
     // The ring's own axis becomes the vertical: the board lies flat.
     glRotatef(90, 1, 0, 0);
     drawTorus(16, 8, torusRadius, torusRadius / torusRadiusProportion, mode);
+    // A software renderer fills the pixels of what it has been given on its other threads
+    // only once it is told to, and it is told at the latest by the swap: handed over here,
+    // the sky and the ring are filled in while this thread works out the pieces' triangles.
+    if (mode == GL_RENDER) glFlush();
     showPieces(mode);
     glPopMatrix();
     glPopMatrix();
