@@ -128,6 +128,10 @@ void Display::drawEverything(GLenum mode) {
     // The ring's own axis becomes the vertical: the board lies flat.
     glRotatef(90, 1, 0, 0);
     drawTorus(16, 8, torusRadius, torusRadius / torusRadiusProportion, mode);
+    // A software renderer fills the pixels of what it has been given on its other threads
+    // only once it is told to, and it is told at the latest by the swap: handed over here,
+    // the sky and the ring are filled in while this thread works out the pieces' triangles.
+    if (mode == GL_RENDER) glFlush();
     showPieces(mode);
     glPopMatrix();
     glPopMatrix();
@@ -326,11 +330,51 @@ void Display::drawTorus(int numMajor, int numMinor, float majorRadius, float min
     glPopAttrib();
 }
 
+namespace {
+
+bool sameMaterial(const mlkPlain_t& a, const mlkPlain_t& b) {
+    return a.texture == b.texture && std::memcmp(a.diffuse, b.diffuse, sizeof a.diffuse) == 0 &&
+           std::memcmp(a.emission, b.emission, sizeof a.emission) == 0;
+}
+
+}  // namespace
+
 void Display::showPieces(GLenum mode) {
     if (figuren == nullptr) return;
-    for (int I = 0; I < 2; ++I)
-        for (int J = 0; J < ANZ_FIGUREN; ++J)
-            if (ANZ_FIGUREN * I + J != leftOutPiece) drawPiece(I, J, mode);
+    // Each piece's list sets its material and turns texturing on and off again, which the
+    // software renderer pays for as for some fifty triangles. In the picture the pieces of
+    // one material (an army's) are drawn in the same order with it set once; the state they
+    // leave is the lists'. The selection pass names every piece and keeps the lists.
+    bool open = false;
+    mlkPlain_t current = {};
+    for (int I = 0; I < 2; ++I) {
+        for (int J = 0; J < ANZ_FIGUREN; ++J) {
+            const SpielFigur& fig = figuren[I][J];
+            if (ANZ_FIGUREN * I + J == leftOutPiece || fig.getGeschlagen()) continue;
+            mlkPlain_t plain;
+            if (mode != GL_RENDER || fig.getModel() == nullptr ||
+                !mlkListPlain(*fig.getModel(), &plain)) {
+                if (open) mlkEndPlain();
+                open = false;
+                drawPiece(I, J, mode);
+                continue;
+            }
+            if (open && !sameMaterial(plain, current)) {
+                mlkEndPlain();
+                open = false;
+            }
+            if (!open) {
+                mlkBeginPlain(plain);
+                current = plain;
+                open = true;
+            }
+            glPushMatrix();
+            placePiece(I, J, mode);
+            glCallList(plain.geometry);
+            glPopMatrix();
+        }
+    }
+    if (open) mlkEndPlain();
 }
 
 // From the ring's frame to the piece's own, as it is drawn: at its place on the ring, standing

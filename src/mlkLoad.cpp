@@ -15,29 +15,57 @@ int loadedMlks = 0;
 
 namespace {
 
+void setMaterial(GLuint texture, const vec3_t diffuse, const vec3_t emission) {
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glColor3fv(diffuse);
+    const GLfloat rgba[4] = {emission[0], emission[1], emission[2], 1.0f};
+    glMaterialfv(GL_FRONT, GL_EMISSION, rgba);
+}
+
+void compileTriangles(const mlkMesh_t& mesh) {
+    glBegin(GL_TRIANGLES);
+    for (unsigned int t = 0; t < mesh.NumIndices; ++t) {
+        for (int k = 0; k < 3; ++k) {
+            const unsigned int i = mesh.Indices[t][k];
+            glTexCoord2d(mesh.UV[i][0], mesh.UV[i][1]);
+            glNormal3fv(mesh.VertexNormals[i]);
+            glVertex3fv(mesh.Vertices[i]);
+        }
+    }
+    glEnd();
+}
+
 void compileList(mlkObject_t* object) {
     glPushAttrib(GL_CURRENT_BIT);
     glEnable(GL_TEXTURE_2D);
     for (unsigned int m = 0; m < object->NumMeshes; ++m) {
         const mlkMesh_t& mesh = object->Mesh[m];
         const mlkMat_t& mat = object->Material[mesh.MaterialIndex];
-        glBindTexture(GL_TEXTURE_2D, mat.TextureId[0]);
-        glColor3fv(mat.Diffuse);
-        const GLfloat emission[4] = {mat.Emission[0], mat.Emission[1], mat.Emission[2], 1.0f};
-        glMaterialfv(GL_FRONT, GL_EMISSION, emission);
-        glBegin(GL_TRIANGLES);
-        for (unsigned int t = 0; t < mesh.NumIndices; ++t) {
-            for (int k = 0; k < 3; ++k) {
-                const unsigned int i = mesh.Indices[t][k];
-                glTexCoord2d(mesh.UV[i][0], mesh.UV[i][1]);
-                glNormal3fv(mesh.VertexNormals[i]);
-                glVertex3fv(mesh.Vertices[i]);
-            }
-        }
-        glEnd();
+        setMaterial(mat.TextureId[0], mat.Diffuse, mat.Emission);
+        compileTriangles(mesh);
     }
     glDisable(GL_TEXTURE_2D);
     glPopAttrib();
+}
+
+// A list of the triangles alone, for a model whose meshes all use one material. Under a
+// software renderer, turning texturing on and off again for every piece costs as much as
+// drawing some fifty of its triangles.
+mlkPlain_t compilePlain(mlkObject_t* object) {
+    mlkPlain_t plain = {};
+    if (object->NumMeshes == 0) return plain;
+    const unsigned int first = object->Mesh[0].MaterialIndex;
+    for (unsigned int m = 1; m < object->NumMeshes; ++m)
+        if (object->Mesh[m].MaterialIndex != first) return plain;
+    const mlkMat_t& mat = object->Material[first];
+    plain.texture = mat.TextureId[0];
+    std::memcpy(plain.diffuse, mat.Diffuse, sizeof plain.diffuse);
+    std::memcpy(plain.emission, mat.Emission, sizeof plain.emission);
+    plain.geometry = glGenLists(1);
+    glNewList(plain.geometry, GL_COMPILE);
+    for (unsigned int m = 0; m < object->NumMeshes; ++m) compileTriangles(object->Mesh[m]);
+    glEndList();
+    return plain;
 }
 
 }  // namespace
@@ -82,6 +110,7 @@ void mlkLoad(unsigned int& list, char* file_name) {
     glNewList(list, GL_COMPILE);
     compileList(&object);
     glEndList();
+    const mlkPlain_t plain = compilePlain(&object);
     vec3_t lowest = {0, 0, 0}, highest = {0, 0, 0};
     bool first = true;
     for (unsigned int m = 0; m < object.NumMeshes; ++m) {
@@ -109,7 +138,28 @@ void mlkLoad(unsigned int& list, char* file_name) {
     mlkCache[loadedMlks].list = list;
     std::memcpy(mlkCache[loadedMlks].lowest, lowest, sizeof lowest);
     std::memcpy(mlkCache[loadedMlks].highest, highest, sizeof highest);
+    mlkCache[loadedMlks].plain = plain;
     ++loadedMlks;
+}
+
+bool mlkListPlain(GLuint list, mlkPlain_t* plain) {
+    for (int i = 0; i < loadedMlks; ++i) {
+        if (mlkCache[i].list != list) continue;
+        *plain = mlkCache[i].plain;
+        return plain->geometry != 0;
+    }
+    return false;
+}
+
+void mlkBeginPlain(const mlkPlain_t& plain) {
+    glPushAttrib(GL_CURRENT_BIT);
+    glEnable(GL_TEXTURE_2D);
+    setMaterial(plain.texture, plain.diffuse, plain.emission);
+}
+
+void mlkEndPlain() {
+    glDisable(GL_TEXTURE_2D);
+    glPopAttrib();
 }
 
 bool mlkListBounds(GLuint list, vec3_t lowest, vec3_t highest) {

@@ -34,10 +34,19 @@ struct mlkObject_t {
     mlkMat_t* Material;
 };
 
+// What the list of a model in one material sets before its triangles, and a list of the
+// triangles alone: pieces that share the material can then be drawn with it set once.
+struct mlkPlain_t {
+    GLuint geometry;  // 0 where the model's meshes use more than one material
+    GLuint texture;
+    vec3_t diffuse, emission;
+};
+
 struct mlkC {
     char* file_name;
     GLuint list;
     vec3_t lowest, highest;  // the box around every vertex of the model, in its own units
+    mlkPlain_t plain;
 };
 
 extern mlkC* mlkCache;
@@ -48,6 +57,14 @@ void mlkLoad(unsigned int& list, char* file_name);
 // a list it did not make.
 bool mlkListBounds(GLuint list, vec3_t lowest, vec3_t highest);
 void mlkFreeObject(mlkObject_t* object);
+// The material and the list of the triangles alone of the display list mlkLoad gave a model;
+// false for a list it did not make and for a model of several materials.
+bool mlkListPlain(GLuint list, mlkPlain_t* plain);
+// Sets what the list of a model in one material sets before its triangles; mlkEndPlain
+// leaves the state as the list leaves it. Between the two, the geometry lists of any models
+// in that material draw them as their own lists would.
+void mlkBeginPlain(const mlkPlain_t& plain);
+void mlkEndPlain();
 
 // Steps of a load. The readers return false on a malformed file; mlkParseError() then
 // tells the line and what is wrong.

@@ -1,8 +1,10 @@
-// The baseline of the frame-rate figures: a 640 x 480 GLUT window whose every frame is only
-// cleared and swapped, drawn as fast as the idle loop allows.
-// Usage: empty_frame_bench [SECONDS]   prints "empty frame: N fps" after SECONDS (default 3).
+// The baseline of the frame-rate figures: a GLUT window (640 x 480 unless told) whose every
+// frame is only cleared and swapped, drawn as fast as the idle loop allows.
+// Usage: empty_frame_bench [SECONDS [WIDTH HEIGHT]]   prints "empty frame: N fps" after
+// SECONDS (default 3).
 #include <GL/glut.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
@@ -37,8 +39,10 @@ void idle() {
 int main(int argc, char** argv) {
     glutInit(&argc, argv);
     if (argc > 1) seconds = std::atof(argv[1]);
+    const int width = argc > 3 ? std::max(1, std::atoi(argv[2])) : 640;
+    const int height = argc > 3 ? std::max(1, std::atoi(argv[3])) : 480;
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(640, 480);
+    glutInitWindowSize(width, height);
     glutCreateWindow("empty frame");
     glutDisplayFunc(display);
     glutIdleFunc(idle);

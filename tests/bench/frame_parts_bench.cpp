@@ -1,9 +1,11 @@
 // What a frame of the game costs, part by part, and what one pick costs: the real game view
-// in a 640 x 480 window (run under Xvfb), beside an empty frame (clear and swap) measured in
-// the same run. Prints the median and the quartiles of the time per frame over several
-// rounds, and each part's share.
-// Usage: frame_parts_bench [ROUNDS] [FRAMES] [WORLD]   (from build/, which holds data/; WORLD
-// is the index of the world in the menu's list, 0 the Alps, 2 the living room)
+// in a 640 x 480 window unless told (run under Xvfb, on a screen that holds the window),
+// beside an empty frame (clear and swap) measured in the same run. Prints the median and the
+// quartiles of the time per frame over several rounds, and each part's share.
+// Usage: frame_parts_bench [ROUNDS] [FRAMES] [WORLD] [WIDTH HEIGHT]   (from build/, which holds
+// data/; WORLD is the index of the world in the menu's list, 0 the Alps, 2 the living room)
+// FRAME_PARTS_ONLY=TEXT measures only the empty frame and the parts whose names contain TEXT
+// ("turning", "pieces"), for example under a profiler.
 #include <GL/glut.h>
 
 #include <GL/glu.h>
@@ -49,14 +51,16 @@ int main(int argc, char** argv) {
     const int rounds = argc > 1 ? std::max(1, std::atoi(argv[1])) : 9;
     const int frames = argc > 2 ? std::max(1, std::atoi(argv[2])) : 60;
     const int world = argc > 3 ? std::atoi(argv[3]) : 0;
+    const int width = argc > 5 ? std::max(1, std::atoi(argv[4])) : 640;
+    const int height = argc > 5 ? std::max(1, std::atoi(argv[5])) : 480;
     glutInitDisplayMode(GLUT_RGBA | GLUT_DOUBLE | GLUT_DEPTH);
-    glutInitWindowSize(640, 480);
+    glutInitWindowSize(width, height);
     glutCreateWindow("frame parts");
     // The start-up prints its progress; the figures follow at the end.
     board.aufstellen();
     view = new Display(&board);
-    menu_init(640, 480, true);
-    view->reshape(640, 480);
+    menu_init(width, height, true);
+    view->reshape(width, height);
     view->config_Player1 = view->config_Player2 = LOCAL;
     if (world > 0 && world < view->allWorlds->availableWorlds())
         view->allWorlds->chooseWorld(world);
@@ -145,6 +149,13 @@ int main(int argc, char** argv) {
          }},
     };
 
+    const char* only = std::getenv("FRAME_PARTS_ONLY");
+    if (only != nullptr)
+        parts.erase(std::remove_if(parts.begin() + 1, parts.end(),
+                                   [&](const Part& p) {
+                                       return std::string(p.name).find(only) == std::string::npos;
+                                   }),
+                    parts.end());
     for (int r = 0; r < rounds; ++r) {
         for (Part& p : parts) {
             p.draw();  // warm
@@ -166,8 +177,9 @@ int main(int argc, char** argv) {
     }
 
     const double empty = bench::quantile(parts[0].ms, 0.5);
-    std::printf("\n%s: %d rounds of %d frames at 640 x 480, ms per frame: median [quartiles]\n",
-                view->allWorlds->worldName(view->allWorlds->currentWorld), rounds, frames);
+    std::printf("\n%s: %d rounds of %d frames at %d x %d, ms per frame: median [quartiles]\n",
+                view->allWorlds->worldName(view->allWorlds->currentWorld), rounds, frames, width,
+                height);
     for (const Part& p : parts) {
         const double med = bench::quantile(p.ms, 0.5);
         std::printf("%-32s %7.2f [%6.2f, %6.2f]  %7.1f fps  ratio to empty %.3f\n", p.name, med,

@@ -59,8 +59,10 @@ Mesh revolve(const Profile& profile, const RevolveOptions& o) {
     for (size_t i = 0; i < profile.size(); ++i) {
         const ProfilePoint& pt = profile[i];
         const bool thin = o.thinSegments > 0 && pt.r < o.thinRadius && pt.lift == 0.0f;
+        const bool thinner = thin && o.thinnerSegments > 0 && pt.r < o.thinnerRadius;
         const int n = pt.r <= 1e-6f     ? 0
                       : pt.segments > 0 ? pt.segments
+                      : thinner         ? o.thinnerSegments
                       : thin            ? o.thinSegments
                                         : o.segments;
         // A sharp point ends one run and starts the next: emit it twice.

@@ -70,6 +70,9 @@ struct RevolveOptions {
     // widest. Rings of different counts are zipped together by angle.
     int thinSegments = 0;
     float thinRadius = 0.0f;
+    // A second step down for the narrowest rings, by the same rule.
+    int thinnerSegments = 0;
+    float thinnerRadius = 0.0f;
 };
 
 // Surface of revolution around the y axis of a profile that starts and ends on the axis

@@ -47,6 +47,8 @@ RevolveOptions turning() {
     o.segments = SEGMENTS;
     o.thinSegments = 8;
     o.thinRadius = 0.315f;
+    o.thinnerSegments = 6;
+    o.thinnerRadius = 0.16f;
     o.texScale = TEX;
     o.vStart = 3.0f;
     return o;
@@ -164,13 +166,21 @@ std::vector<Mesh> buildBishop(int facing) {
                {0.17f, 1.297f},
                {0.10f, 1.34f},
                {0.0f, 1.345f}});
-    Mesh body = turned(p);
+    // The ring under the collar's bead keeps 8 segments: zipped from 6 to the bead's 8 it
+    // would leave folded slivers.
+    RevolveOptions bo = turning();
+    bo.thinnerRadius = 0.135f;
+    Mesh body = revolve(p, bo);
 
     // The mitre is convex, so the slit can be cut with plane clips: the parts below and
     // above a slanted slab, and the part of the slab behind the depth of the cut.
     Profile mp{{0.0f, 1.31f, true}, {0.19f, 1.37f},   {0.226f, 1.46f}, {0.21f, 1.62f},
                {0.155f, 1.75f},     {0.075f, 1.845f}, {0.0f, 1.89f}};
-    const Mesh mitre = turned(mp);
+    // Its narrow top keeps 8 segments: the slit's planes cut across those rings, and cut from
+    // 6 they leave slivers whose normals fold.
+    RevolveOptions mo = turning();
+    mo.thinnerSegments = 0;
+    const Mesh mitre = revolve(mp, mo);
     const float tilt = 38.0f * PI / 180.0f;
     const Vec3 n(-std::sin(tilt), std::cos(tilt), 0.0f);  // slab rises towards +x
     const float d0 = std::cos(tilt) * 1.60f, half = 0.028f;
@@ -182,7 +192,7 @@ std::vector<Mesh> buildBishop(int facing) {
     bridge = clipConvex(bridge, depth, -0.05f, TEX);
     cut.append(bridge);
 
-    Mesh knob = sphere(Vec3(0, 1.93f, 0), 0.065f, 8, 4, TEX);
+    Mesh knob = sphere(Vec3(0, 1.93f, 0), 0.065f, 8, 3, TEX);
     std::vector<Mesh> meshes{named(body, "body"), named(cut, "mitre"), named(knob, "knob")};
     if (facing < 0)
         for (auto& m : meshes) m = transformed(m, rotationY(180.0f), Vec3());

@@ -1,19 +1,27 @@
 // Piece model viewer: loads the twelve piece models with the game's own loader, draws the
 // white and the black set in two rows on a checker floor, and saves one screenshot per view;
-// with --bench it times the board as the game draws it instead.
-// Usage: modelview [OUTPUT_PREFIX | --bench [RUNS]]
+// with --bench it times the board as the game draws it instead; with --shots it draws each
+// model alone on the ring as the game would, lit as the game lights it, for --compare to set
+// two data sets' pictures side by side.
+// Usage: modelview [OUTPUT_PREFIX | --bench [RUNS] | --shots DIR | --compare DIR DIR]
 //   writes OUTPUT_PREFIX-front.png, -side.png, -above.png, -back.png, -close.png, -knights.png,
 //   -muzzle.png, and with the pieces on the ring at the game's scale and window size
 //   -board.png (start camera), -board-low.png, -board-zoom.png and -board-zoom-side.png
 //   (closest zoom with one piece selected, drawn 1.5 times larger). Default prefix
 //   "modelview". --bench prints the triangles of each model and frames per second of the
 //   board with and without the pieces beside an empty frame, over RUNS runs (default 7).
+//   --shots DIR writes DIR/MODEL-VIEW.ppm for each of the twelve models and each game view
+//   (SHOT_VIEWS) and DIR/ring-VIEW.ppm without a piece. --compare BEFORE AFTER prints, per
+//   model and view, the largest difference of a colour value and the PSNR over the box the
+//   piece covers in either picture, and writes BEFORE/AFTER side by side, cropped to the
+//   box and enlarged, as AFTER/MODEL-VIEW-pair.ppm.
 #include "mlkLoad.h"
 
 #include <GL/glu.h>
 #include <GL/glut.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -30,6 +38,7 @@ unsigned int lists[2][6];
 std::string prefix = "modelview";
 bool bench = false;
 int benchRuns = 7;
+std::string shotsDir;
 
 struct View {
     const char* name;
@@ -170,6 +179,267 @@ void drawBoard(const BoardCamera& c, bool pieces) {
     glPopMatrix();
 }
 
+// ---------------------------------------------------------------- one piece, as the game
+
+// A view of one piece on the ring from the game's camera: the piece stands on square
+// (column, row) and the camera looks at it from `turn` degrees around the ring's axis
+// (0: the piece faces the camera), at polar angle `rotY` and distance setting `distance`.
+struct ShotView {
+    const char* name;
+    float distance, turn, rotY;
+    float column, row;
+    bool picked;
+};
+// From the start view to the closest zoom. At the game's polar angle of 115 degrees a piece
+// in row 3 is seen nearly along its axis (from above), one in row 4 at about 40 degrees from
+// it, one in row 5 from the side; "low" looks from under the ring's plane at row 2, "turn60"
+// from 60 degrees round the ring; "edge" at the ring's outline, where the feet of rows 2 and
+// 3, which stand a little above the flat squares, are seen from the side and from below.
+// "picked": selected, drawn 1.5 times larger.
+const ShotView SHOT_VIEWS[] = {
+    {"d75", 7.5f, 0, 115, 3, 4, false},
+    {"d75-side", 7.5f, 0, 115, 3, 5, false},
+    {"d65", 6.5f, 0, 115, 3, 4, false},
+    {"d55", 5.5f, 0, 115, 3, 4, false},
+    {"d55-side", 5.5f, 0, 115, 3, 5, false},
+    {"d55-top", 5.5f, 0, 115, 3, 3, false},
+    {"d55-turn60", 5.5f, 60, 115, 3, 4, false},
+    {"d55-low", 5.5f, 0, 60, 3, 2, false},
+    {"d55-picked", 5.5f, 0, 115, 3, 4, true},
+    {"d55-picked-side", 5.5f, 0, 115, 3, 5, true},
+    {"d55-picked-top", 5.5f, 0, 115, 3, 3, true},
+    {"d55-edge", 5.5f, 88, 115, 3, 3, false},
+    {"d55-picked-edge", 5.5f, 95, 100, 3, 2, true},
+};
+
+// The lights of the skybox worlds with two lamps (the Team, the Valley, the living room):
+// the least ambient light of the game and the strongest shading, placed in eye coordinates
+// as the worlds place them, with the material the pieces are drawn with.
+void gameLights() {
+    const GLfloat ambient[4] = {0.1f, 0.1f, 0.1f, 1}, source[4] = {0.7f, 0.7f, 0.7f, 1};
+    const GLfloat pos1[4] = {-5, 2.5f, 1, 1}, pos2[4] = {1, 4, 10.5f, 1};
+    glMatrixMode(GL_MODELVIEW);
+    glPushMatrix();
+    glLoadIdentity();
+    glLightModelfv(GL_LIGHT_MODEL_AMBIENT, ambient);
+    const GLfloat none[4] = {0, 0, 0, 1};
+    for (GLenum l : {GL_LIGHT0, GL_LIGHT1}) {
+        glLightfv(l, GL_AMBIENT, none);
+        glLightfv(l, GL_DIFFUSE, source);
+        glEnable(l);
+    }
+    glLightfv(GL_LIGHT0, GL_POSITION, pos1);
+    glLightfv(GL_LIGHT1, GL_POSITION, pos2);
+    glPopMatrix();
+}
+
+// plain: the lit colour alone, without the marble, whose texels (sampled without mipmaps)
+// change with the slightest move of a texture coordinate: the shape and the shading.
+void drawShot(const ShotView& v, int colour, int model, bool plain) {
+    beginFrame(GAME_WIDTH, GAME_HEIGHT, 60);
+    // The piece's column stands at this angle around the ring; the camera faces it from
+    // there, turned on by `turn`.
+    const float at = v.column * 22.5f + 11.25f;
+    const float f = v.distance * 0.5f, X = (v.turn - at) * float(M_PI) / 180;
+    const float Y = v.rotY * float(M_PI) / 180;
+    gameLights();
+    gluLookAt(f * std::sin(Y) * std::sin(X), -f * std::cos(Y), f * std::sin(Y) * std::cos(X), 0, 0,
+              0, 0, 1, 0);
+    glClearColor(0.35f, 0.45f, 0.6f, 1);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glPushMatrix();
+    glRotatef(90, 1, 0, 0);
+    glEnable(GL_COLOR_MATERIAL);
+    drawRing();
+    glDisable(GL_COLOR_MATERIAL);
+    // Colour material has left its colour in the material; the pieces see the default one.
+    const GLfloat ambient[4] = {0.2f, 0.2f, 0.2f, 1}, diffuse[4] = {0.8f, 0.8f, 0.8f, 1};
+    glMaterialfv(GL_FRONT, GL_AMBIENT, ambient);
+    glMaterialfv(GL_FRONT, GL_DIFFUSE, diffuse);
+    if (model >= 0) {
+        const float R = 1.0f, d = 3.3f, a = 0.392699f + (v.row - 1) * 0.785398f;
+        glRotatef(at, 0, 0, 1);
+        glTranslatef(0, std::sin(a) * (R / d) + R, std::cos(a) * (R / d));
+        glRotatef(90 - 22.5f - (v.row - 1) * 45, 1, 0, 0);
+        glScalef(0.2f, 0.2f, 0.2f);
+        if (v.picked) glScalef(1.5f, 1.5f, 1.5f);
+        if (plain) {
+            glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_COMBINE_EXT);
+            glTexEnvi(GL_TEXTURE_ENV, GL_COMBINE_RGB_EXT, GL_REPLACE);
+            glTexEnvi(GL_TEXTURE_ENV, GL_SOURCE0_RGB_EXT, GL_PRIMARY_COLOR_EXT);
+        }
+        glCallList(lists[colour][model]);
+        glTexEnvi(GL_TEXTURE_ENV, GL_TEXTURE_ENV_MODE, GL_MODULATE);
+    }
+    glPopMatrix();
+}
+
+struct Picture {
+    int width = 0, height = 0;
+    std::vector<unsigned char> rgb;
+    const unsigned char* at(int x, int y) const { return &rgb[(size_t(y) * width + x) * 3]; }
+};
+
+bool writePpm(const std::string& path, const Picture& p) {
+    FILE* f = std::fopen(path.c_str(), "wb");
+    if (!f) return false;
+    std::fprintf(f, "P6\n%d %d\n255\n", p.width, p.height);
+    const bool ok = std::fwrite(p.rgb.data(), 1, p.rgb.size(), f) == p.rgb.size();
+    return std::fclose(f) == 0 && ok;
+}
+
+bool readPpm(const std::string& path, Picture& p) {
+    FILE* f = std::fopen(path.c_str(), "rb");
+    if (!f) return false;
+    int maxval = 0;
+    const bool header = std::fscanf(f, "P6 %d %d %d", &p.width, &p.height, &maxval) == 3 &&
+                        std::fgetc(f) != EOF && maxval == 255 && p.width > 0 && p.height > 0 &&
+                        p.width <= 8192 && p.height <= 8192;
+    if (header) p.rgb.resize(size_t(p.width) * p.height * 3);
+    const bool ok = header && std::fread(p.rgb.data(), 1, p.rgb.size(), f) == p.rgb.size();
+    std::fclose(f);
+    return ok;
+}
+
+Picture grab(int width, int height) {
+    Picture p;
+    p.width = width;
+    p.height = height;
+    p.rgb.resize(size_t(width) * height * 3);
+    std::vector<unsigned char> rows(p.rgb.size());
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadBuffer(GL_BACK);
+    glReadPixels(0, 0, width, height, GL_RGB, GL_UNSIGNED_BYTE, rows.data());
+    for (int y = 0; y < height; ++y)
+        std::copy_n(&rows[size_t(height - 1 - y) * width * 3], size_t(width) * 3,
+                    &p.rgb[size_t(y) * width * 3]);
+    return p;
+}
+
+std::string modelName(int colour, int model) {
+    return std::string(NAMES[model]) + (colour == 0 ? "-white" : "-black");
+}
+
+bool writeShots(const std::string& dir) {
+    bool ok = true;
+    for (const ShotView& v : SHOT_VIEWS) {
+        drawShot(v, 0, -1, false);
+        ok = writePpm(dir + "/ring-" + v.name + ".ppm", grab(GAME_WIDTH, GAME_HEIGHT)) && ok;
+        for (int colour = 0; colour < 2; ++colour) {
+            for (int k = 0; k < 6; ++k) {
+                for (bool plain : {false, true}) {
+                    drawShot(v, colour, k, plain);
+                    const std::string name = modelName(colour, k) + "-" + v.name;
+                    ok = writePpm(dir + "/" + name + (plain ? "-plain" : "") + ".ppm",
+                                  grab(GAME_WIDTH, GAME_HEIGHT)) &&
+                         ok;
+                }
+            }
+        }
+    }
+    return ok;
+}
+
+struct Difference {
+    std::string box, psnr;
+    int largest = 0;
+};
+
+// One picture of both data sets: the box of the pixels the piece changes in either (against
+// the ring alone), and within it the largest difference of a colour value and the PSNR; both
+// boxes side by side, each pixel drawn 4 x 4, as AFTER/NAME-SUFFIX-pair.ppm.
+bool compareOne(const std::string& before, const std::string& after, const std::string& name,
+                const std::string& suffix, const Picture& ring, Difference& out) {
+    Picture a, b;
+    if (!readPpm(before + "/" + name + suffix + ".ppm", a) ||
+        !readPpm(after + "/" + name + suffix + ".ppm", b) || a.width != ring.width ||
+        b.width != ring.width || a.height != ring.height || b.height != ring.height) {
+        std::fprintf(stderr, "modelview: pictures of %s%s missing or of other sizes\n",
+                     name.c_str(), suffix.c_str());
+        return false;
+    }
+    int x0 = ring.width, y0 = ring.height, x1 = -1, y1 = -1;
+    for (int y = 0; y < ring.height; ++y) {
+        for (int x = 0; x < ring.width; ++x) {
+            if (std::equal(a.at(x, y), a.at(x, y) + 3, ring.at(x, y)) &&
+                std::equal(b.at(x, y), b.at(x, y) + 3, ring.at(x, y)))
+                continue;
+            x0 = std::min(x0, x), y0 = std::min(y0, y);
+            x1 = std::max(x1, x), y1 = std::max(y1, y);
+        }
+    }
+    if (x1 < 0) return true;
+    double squares = 0;
+    for (int y = y0; y <= y1; ++y) {
+        for (int x = x0; x <= x1; ++x) {
+            for (int c = 0; c < 3; ++c) {
+                const int d = int(a.at(x, y)[c]) - int(b.at(x, y)[c]);
+                out.largest = std::max(out.largest, std::abs(d));
+                squares += double(d) * d;
+            }
+        }
+    }
+    const double mse = squares / (double(x1 - x0 + 1) * (y1 - y0 + 1) * 3);
+    char text[32];
+    std::snprintf(text, sizeof text, "%dx%d", x1 - x0 + 1, y1 - y0 + 1);
+    out.box = text;
+    if (mse > 0)
+        std::snprintf(text, sizeof text, "%.1f", 10 * std::log10(255.0 * 255.0 / mse));
+    else
+        std::snprintf(text, sizeof text, "same");
+    out.psnr = text;
+    const int zoom = 4, bw = x1 - x0 + 1, bh = y1 - y0 + 1;
+    Picture pair;
+    pair.width = (2 * bw + 2) * zoom;
+    pair.height = bh * zoom;
+    pair.rgb.assign(size_t(pair.width) * pair.height * 3, 255);
+    for (int y = 0; y < pair.height; ++y) {
+        for (int x = 0; x < pair.width; ++x) {
+            const int px = x / zoom, py = y0 + y / zoom;
+            const unsigned char* src = px < bw        ? a.at(x0 + px, py)
+                                       : px >= bw + 2 ? b.at(x0 + px - bw - 2, py)
+                                                      : nullptr;
+            if (src) std::copy_n(src, 3, &pair.rgb[(size_t(y) * pair.width + x) * 3]);
+        }
+    }
+    return writePpm(after + "/" + name + suffix + "-pair.ppm", pair);
+}
+
+// Per model and view, textured and plain: see compareOne.
+int comparePictures(const std::string& before, const std::string& after) {
+    std::printf("%-16s %-20s %9s %6s %8s %6s %8s\n", "model", "view", "box", "max", "PSNR dB",
+                "plain", "PSNR dB");
+    int failures = 0;
+    for (const ShotView& v : SHOT_VIEWS) {
+        Picture ring;
+        if (!readPpm(before + "/ring-" + v.name + ".ppm", ring)) {
+            std::fprintf(stderr, "modelview: no ring picture of view %s in %s\n", v.name,
+                         before.c_str());
+            return 1;
+        }
+        for (int colour = 0; colour < 2; ++colour) {
+            for (int k = 0; k < 6; ++k) {
+                const std::string name = modelName(colour, k) + "-" + v.name;
+                Difference textured, plain;
+                if (!compareOne(before, after, name, "", ring, textured) ||
+                    !compareOne(before, after, name, "-plain", ring, plain)) {
+                    ++failures;
+                    continue;
+                }
+                if (textured.box.empty()) {
+                    std::printf("%-16s %-20s %9s\n", modelName(colour, k).c_str(), v.name,
+                                "not seen");
+                    continue;
+                }
+                std::printf("%-16s %-20s %9s %6d %8s %6d %8s\n", modelName(colour, k).c_str(),
+                            v.name, textured.box.c_str(), textured.largest, textured.psnr.c_str(),
+                            plain.largest, plain.psnr.c_str());
+            }
+        }
+    }
+    return failures == 0 ? 0 : 1;
+}
+
 bool save(const std::string& name, int width, int height) {
     std::vector<unsigned char> px(size_t(width) * height * 3);
     glPixelStorei(GL_PACK_ALIGNMENT, 1);
@@ -281,6 +551,7 @@ void display() {
         runBench();
         std::exit(0);
     }
+    if (!shotsDir.empty()) std::exit(writeShots(shotsDir) ? 0 : 1);
     bool ok = true;
     for (const View& v : VIEWS) {
         drawScene(v);
@@ -306,15 +577,25 @@ void display() {
 }  // namespace
 
 int main(int argc, char** argv) {
+    // Comparing pictures needs no window.
+    if (argc > 1 && std::string(argv[1]) == "--compare") {
+        if (argc != 4) {
+            std::fprintf(stderr, "usage: modelview --compare BEFORE_DIR AFTER_DIR\n");
+            return 2;
+        }
+        return comparePictures(argv[2], argv[3]);
+    }
     glutInit(&argc, argv);
     if (argc > 1 && std::string(argv[1]) == "--bench") {
         bench = true;
         if (argc > 2) benchRuns = std::max(1, std::atoi(argv[2]));
+    } else if (argc > 2 && std::string(argv[1]) == "--shots") {
+        shotsDir = argv[2];
     } else if (argc > 1) {
         prefix = argv[1];
     }
     glutInitDisplayMode(GLUT_RGB | GLUT_DOUBLE | GLUT_DEPTH);
-    if (bench)
+    if (bench || !shotsDir.empty())
         glutInitWindowSize(GAME_WIDTH, GAME_HEIGHT);
     else
         glutInitWindowSize(WIDTH, HEIGHT);
