@@ -154,7 +154,9 @@ protected:
 
     // Three frames with the kept pictures allowed, each against the frame drawn in full in
     // the same state; the smoke, which moves with every drawing, starts each from one state.
-    void expectNoStaleFrame(const char* what) {
+    // nearestDepth: before each, the depth buffer is set nearest everywhere, so that a frame
+    // that leaves any of the depth it reads as it was shows it.
+    void expectNoStaleFrame(const char* what, bool nearestDepth = false) {
         SCOPED_TRACE(what);
         const SmokeState smoke = saveSmoke(view);
         keptPicturesAllow(false);
@@ -162,6 +164,11 @@ protected:
         keptPicturesAllow(true);
         for (int f = 1; f <= 3; ++f) {
             restoreSmoke(view, smoke);
+            if (nearestDepth) {
+                glClearDepth(0);
+                glClear(GL_DEPTH_BUFFER_BIT);
+                glClearDepth(1);
+            }
             EXPECT_EQ(difference(frame(view), full), "") << "frame " << f << " after the change";
         }
         restoreSmoke(view, smoke);
@@ -367,23 +374,11 @@ TEST_F(SceneCache, TheSmokeOverTheKeptSceneEqualsTheLivingRoomDrawnInFull) {
                    {"from above", 0, 180, 7.5f},
                    {"from afar and low", 300, 60, 12}};
     for (const Camera& c : cameras) {
-        SCOPED_TRACE(c.what);
         view->tRotX = c.rotX;
         view->tRotY = c.rotY;
         view->distance = c.distance;
-        const SmokeState smoke = saveSmoke(view);
-        keptPicturesAllow(false);
-        const Picture full = frame(view);
-        keptPicturesAllow(true);
-        for (int f = 1; f <= 3; ++f) {
-            restoreSmoke(view, smoke);
-            glClearDepth(0);
-            glClear(GL_DEPTH_BUFFER_BIT);
-            glClearDepth(1);
-            EXPECT_EQ(difference(frame(view), full), "") << "frame " << f << " after the change";
-        }
-        EXPECT_TRUE(view->keptSceneShown) << "the scene is kept without its smoke";
-        restoreSmoke(view, smoke);
+        expectNoStaleFrame(c.what, true);
+        EXPECT_TRUE(view->keptSceneShown) << c.what << ": the scene is kept without its smoke";
     }
     expectTheMoveDrawnAsInFull("a pawn gliding in the living room", {{5, 2, 7, 2}}, 0.1f);
 }
