@@ -55,7 +55,7 @@ def main(clicks, world, gap):
             before = settled_memory(game)
             growth = []  # kB per click within each tenth of the run
             names = []
-            began = time.time()
+            began = time.monotonic()
             # Even, so that every batch starts again with the pawn.
             tenth = max(2, clicks // 20 * 2)
             for first in range(0, clicks, tenth):
@@ -63,7 +63,7 @@ def main(clicks, world, gap):
                 start = game.resident_memory()
                 names += click_pawn_and_square(game, aim, n, gap, timeout=60 + 2 * n)
                 growth.append((game.resident_memory() - start) / n)
-            took = time.time() - began
+            took = time.monotonic() - began
             after = settled_memory(game)
         finally:
             game.stop()

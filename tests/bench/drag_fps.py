@@ -78,8 +78,8 @@ def dragged(build, x, width, height, seconds, world):
                 choose_world(game, world)
             x.run("xdotool", "windowmove", game.window, "0", "0", "windowsize", game.window,
                   str(width), str(height))
-            deadline = time.time() + 30
-            while game.geometry()[1] != (width, height) and time.time() < deadline:
+            deadline = time.monotonic() + 30
+            while game.geometry()[1] != (width, height) and time.monotonic() < deadline:
                 time.sleep(0.1)
             (left, top), (w, h) = game.geometry()
             if (w, h) != (width, height):
@@ -88,8 +88,8 @@ def dragged(build, x, width, height, seconds, world):
             cx, cy = left + w // 2, top + h // 2
             x.run("xdotool", "mousemove", str(cx), str(cy), "mousedown", "1")
             events, pos, step = 0, 0, STEP
-            began = time.time()
-            while time.time() - began < seconds:
+            began = time.monotonic()
+            while time.monotonic() - began < seconds:
                 args = ["xdotool"]
                 for _ in range(50):
                     pos += step
@@ -98,7 +98,7 @@ def dragged(build, x, width, height, seconds, world):
                     args += ["mousemove", str(cx + pos), str(cy), "sleep", EVENT_PAUSE]
                 x.run(*args)
                 events += 50
-            took = time.time() - began
+            took = time.monotonic() - began
             # Ended with the button held, the counter's last sample is of the drag.
             x.run("xdotool", "windowkill", game.window)
             game.proc.wait(timeout=30)

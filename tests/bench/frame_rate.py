@@ -54,8 +54,8 @@ def sample_fps(game, seconds=4.0, gap=0.35):
     """The program's own frame rate (measured over 11 frames), read with key f while the
     rate line is shown: every other press turns the line off again and is not counted."""
     values = []
-    end = time.time() + seconds
-    while time.time() < end:
+    end = time.monotonic() + seconds
+    while time.monotonic() < end:
         mark = game.mark()
         game.key("f")
         m = game.wait_for(r"([\d.]+) fps\n", since=mark, timeout=10)
@@ -103,16 +103,16 @@ def startup(runs):
         x = XServer()
         try:
             empties.append(empty_frame(x, 2))
-            began = time.time()
+            began = time.monotonic()
             game = Game(PROGRAM, x, BUILD)
             try:
                 game.wait_for_window()
                 # The first frame is on screen once the window shows the menu's panel, which
                 # is lighter than the black of a window not drawn yet.
                 while game.shot().mean(300, 200, 340, 210) == (0.0, 0.0, 0.0):
-                    if time.time() - began > 60:
+                    if time.monotonic() - began > 60:
                         raise RuntimeError("no frame drawn within 60 s:\n" + game.output())
-                times.append(time.time() - began)
+                times.append(time.monotonic() - began)
             finally:
                 game.stop()
         finally:
@@ -141,10 +141,10 @@ def aigame(level):
             game.click(*entry_point(2, 4))  # Move AI Immediately
             game.click(*entry_point(0, 2))  # Yes
             mark = game.mark()
-            began = time.time()
+            began = time.monotonic()
             game.click(*entry_point(2, 7))  # Simulated Game
             thinking = []
-            while not game_over(game) and time.time() - began < 3 * 3600:
+            while not game_over(game) and time.monotonic() - began < 3 * 3600:
                 thinking += sample_fps(game, seconds=1.0, gap=1.0)
             out = game.since(mark)
         finally:
@@ -155,7 +155,7 @@ def aigame(level):
     ends = [game.arrival(mark + m.start()) for m in re.finditer(r"numberofkillevents", out)]
     moves = [b - a for a, b in zip([began] + ends, ends)]
     print("empty frame (clear and swap): %.1f fps" % base)
-    print("level %d, %d computer moves in %.0f s" % (level, len(moves), time.time() - began))
+    print("level %d, %d computer moves in %.0f s" % (level, len(moves), time.monotonic() - began))
     print("time per computer move: %s" % summary(moves, " s"))
     print("frame rate while the computer thinks: %s; ratio to the empty frame %.3f" % (
         summary(thinking, " fps"), statistics.median(thinking) / base))

@@ -42,9 +42,9 @@ def cpu_seconds(pid):
 
 def share(pid, seconds):
     """The process's processor time over `seconds` of wall time, in per cent of one core."""
-    c0, t0 = cpu_seconds(pid), time.time()
+    c0, t0 = cpu_seconds(pid), time.monotonic()
     time.sleep(seconds)
-    c1, t1 = cpu_seconds(pid), time.time()
+    c1, t1 = cpu_seconds(pid), time.monotonic()
     return 100.0 * (c1 - c0) / (t1 - t0)
 
 

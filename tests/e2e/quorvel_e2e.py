@@ -48,8 +48,8 @@ class XServer:
     def _ready(self, number, timeout=60):
         """Whether the server started as `number` listens; False once it has ended (the
         number was taken)."""
-        deadline = time.time() + timeout
-        while time.time() < deadline:
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
             if self.proc.poll() is not None:
                 return False
             # Held by this server: it has the number's lock and its own socket, where
@@ -305,7 +305,7 @@ class Game:
     def _read(self):
         for chunk in self._chunks():
             with self._lock:
-                self._stamps.append((len(self._out), time.time()))
+                self._stamps.append((len(self._out), time.monotonic()))
                 self._out += chunk
                 self._lock.notify_all()
         with self._lock:
@@ -340,13 +340,13 @@ class Game:
         """Waits until the output after `since` matches the regular expression; returns the
         match."""
         regex = re.compile(pattern)
-        deadline = time.time() + timeout
+        deadline = time.monotonic() + timeout
         with self._lock:
             while True:
                 m = regex.search(self._out[since:].decode("latin-1"))
                 if m:
                     return m
-                left = deadline - time.time()
+                left = deadline - time.monotonic()
                 if left <= 0 or (self.proc.poll() is not None and not self._reader.is_alive()):
                     raise AssertionError("no %r within %d s; output after the mark:\n%s" % (
                         pattern, timeout, self._out[since:].decode("latin-1")[-3000:]))
@@ -355,8 +355,8 @@ class Game:
     # Window
 
     def wait_for_window(self, title="Quorvel", timeout=60):
-        deadline = time.time() + timeout
-        while time.time() < deadline:
+        deadline = time.monotonic() + timeout
+        while time.monotonic() < deadline:
             if self.proc.poll() is not None:
                 raise AssertionError("the program ended early with status %d:\n%s"
                                      % (self.proc.returncode, self.output()[-3000:]))
@@ -385,14 +385,14 @@ class Game:
         """Takes screenshots until check(shot) passes (returns without an AssertionError),
         since on a busy machine a frame can take a while; returns that shot, or raises the
         last failure after `timeout` seconds."""
-        deadline = time.time() + timeout
+        deadline = time.monotonic() + timeout
         while True:
             shot = self.shot()
             try:
                 check(shot)
                 return shot
             except AssertionError:
-                if time.time() > deadline:
+                if time.monotonic() > deadline:
                     raise
             time.sleep(0.1)
 
@@ -651,9 +651,9 @@ def click_pawn_and_square(game, aim, count, gap=0.1, timeout=120):
     picked for every click."""
     mark = game.mark()
     game.clicks(list(aim), count, gap)
-    deadline = time.time() + timeout
+    deadline = time.monotonic() + timeout
     while game.since(mark).count("pickedname: ") < count:
-        if time.time() > deadline:
+        if time.monotonic() > deadline:
             raise AssertionError("%d of %d clicks picked within %d s" % (
                 game.since(mark).count("pickedname: "), count, timeout))
         time.sleep(0.2)
@@ -674,20 +674,20 @@ class Peer:
         self._listener = None
 
     def connect(self, timeout=30):
-        deadline = time.time() + timeout
+        deadline = time.monotonic() + timeout
         while True:
             try:
                 self.sock = socket.create_connection(("127.0.0.1", PORT), timeout=5)
                 return self
             except OSError:
-                if time.time() > deadline:
+                if time.monotonic() > deadline:
                     raise
                 time.sleep(0.2)
 
     def listen(self, timeout=120):
         """Hosts on the game's port. The instances bind it from their start with the
         address-reuse option, so this socket needs it too."""
-        deadline = time.time() + timeout
+        deadline = time.monotonic() + timeout
         while True:
             s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
             s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
@@ -698,7 +698,7 @@ class Peer:
                 return self
             except OSError:
                 s.close()
-                if time.time() > deadline:
+                if time.monotonic() > deadline:
                     raise
                 time.sleep(0.2)
 
@@ -748,8 +748,8 @@ def join_scripted_host(game, peer):
 def wait_for_free_port(timeout=120):
     """Waits until nothing listens on the game's port (an earlier test's instance may still
     be going away)."""
-    deadline = time.time() + timeout
-    while time.time() < deadline:
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
         try:
             socket.create_connection(("127.0.0.1", PORT), timeout=1).close()
         except OSError:

@@ -171,9 +171,9 @@ class Relay:
         _ip_in(self.tid, "link", "set", RELAY_SIDE, "up")
 
     def wait_for_chunks(self, direction, count, timeout=60):
-        deadline = time.time() + timeout
+        deadline = time.monotonic() + timeout
         while len(self.chunks[direction]) < count:
-            assert time.time() < deadline, "only %r passed %s" % (self.chunks[direction],
+            assert time.monotonic() < deadline, "only %r passed %s" % (self.chunks[direction],
                                                                    direction)
             time.sleep(0.05)
 

@@ -73,13 +73,13 @@ def test_a_game_at_rest_draws_and_counts_on_when_the_time_of_day_is_set(shifted_
     start_local_game(game)
     rests(game)
     before = white_clock(game.shot())
-    started = time.time()
+    started = time.monotonic()
     step_through(clock, steps)
     # No event reaches the game meanwhile: the clock line must change by frames that the
     # game runs by itself, and count the real seconds.
     time.sleep(2)
     after = white_clock(game.shot())
-    elapsed = time.time() - started
+    elapsed = time.monotonic() - started
     assert before + 2 <= after <= before + elapsed + 2, (before, after, elapsed)
     # The frame rate it shows is still the paced one, measured in real time.
     assert 10 <= rests(game) <= 70
@@ -97,9 +97,9 @@ def test_a_host_takes_its_joiner_at_once_after_the_time_of_day_is_set(shifted_ga
     mark = game.mark()
     peer = Peer().connect()
     try:
-        joined = time.time()
+        joined = time.monotonic()
         game.wait_for(r"Loading white models\.\.\.\n", since=mark, timeout=PROMPT)
-        assert time.time() - joined < PROMPT
+        assert time.monotonic() - joined < PROMPT
         # White moves; the joiner hears of it.
         game.move_by_clicks((5, 2), (6, 2))
         assert b"5;2-6;2" in peer.received(timeout=PROMPT)

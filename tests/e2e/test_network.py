@@ -200,7 +200,7 @@ IN_USE = "port 7355 is in use by another program"
 def other_program_listening(reuse):
     """Another program listening on the game's port on every address, as a plain server
     would (`reuse`: with the address-reuse option most servers set)."""
-    deadline = time.time() + 120
+    deadline = time.monotonic() + 120
     while True:
         s = socket.socket(socket.AF_INET, socket.SOCK_STREAM)
         if reuse:
@@ -211,7 +211,7 @@ def other_program_listening(reuse):
             return s
         except OSError:
             s.close()
-            if time.time() > deadline:
+            if time.monotonic() > deadline:
                 raise
             time.sleep(0.2)
 

@@ -130,8 +130,8 @@ def test_delays_and_a_stalled_direction_change_nothing(pair, relay):
     mark = black.mark()
     white.move_by_clicks((4, 2), (6, 3))
     relay.wait_for_chunks(TO_JOINER, 2)
-    stalled = time.time()
-    while time.time() - stalled < 30:
+    stalled = time.monotonic()
+    while time.monotonic() - stalled < 30:
         black.eventually(turn_line("white"))
         white.eventually(turn_line("black"))
         time.sleep(5)

@@ -61,13 +61,13 @@ def joining(game):
 
 def received_in_all(game, since, total, timeout=60):
     """Waits until the instance has read `total` bytes since the mark, whatever the pieces."""
-    deadline = time.time() + timeout
+    deadline = time.monotonic() + timeout
     while True:
         got = sum(int(n) for n in re.findall(r"^receiving \[.*\] \((\d+)\)$",
                                              game.since(since), re.M))
         if got >= total:
             return got
-        assert time.time() < deadline, "read %d of %d bytes" % (got, total)
+        assert time.monotonic() < deadline, "read %d of %d bytes" % (got, total)
         time.sleep(0.1)
 
 
@@ -110,9 +110,9 @@ def test_nothing_a_hostile_peer_sends_reaches_the_board(game, side):
             burst, judged = b"13;2-14;2" * 1500, r"ist jedoch nicht an der Reihe"
         peer.send(burst)
         assert received_in_all(game, mark, len(burst)) == len(burst)
-        deadline = time.time() + 60
+        deadline = time.monotonic() + 60
         while len(re.findall(judged, game.since(mark))) < 1500:
-            assert time.time() < deadline, len(re.findall(judged, game.since(mark)))
+            assert time.monotonic() < deadline, len(re.findall(judged, game.since(mark)))
             time.sleep(0.2)
         out = game.since(mark)
         assert len(re.findall(judged, out)) == 1500

@@ -31,10 +31,10 @@ def test_a_short_loss_of_the_line_does_not_end_the_game(pair, relay, down, after
     time.sleep(after)
     marks = white.mark(), black.mark()
     relay.cut_the_cable()
-    cut = time.time()
+    cut = time.monotonic()
     if move_into_cut:
         white.move_by_clicks((4, 2), (6, 3))
-    time.sleep(max(0, cut + down - time.time()))
+    time.sleep(max(0, cut + down - time.monotonic()))
     relay.mend_the_cable()
     if move_into_cut:
         black.wait_for(r"White: 2 4 - 3 6\n", since=marks[1], timeout=90)
@@ -52,13 +52,13 @@ def test_a_line_cut_for_good_is_noticed_on_both_sides(pair, relay, move_into_cut
     both_have_played(white, black)
     marks = white.mark(), black.mark()
     relay.cut_the_cable()
-    cut = time.time()
+    cut = time.monotonic()
     if move_into_cut:
         white.move_by_clicks((4, 2), (6, 3))
     # Nothing closes: only the probes and retries the system makes on a silent connection
     # find out, after about a minute without an answer.
-    both_lose_the_connection(white, black, marks, timeout=max(1, cut + 90 - time.time()))
-    print("noticed after %.0f s" % (time.time() - cut))
+    both_lose_the_connection(white, black, marks, timeout=max(1, cut + 90 - time.monotonic()))
+    print("noticed after %.0f s" % (time.monotonic() - cut))
     for g, mark in zip((white, black), marks):
         told_the_connection_is_lost(g, mark)
     if not move_into_cut:

@@ -25,13 +25,13 @@ def shown_rate(game):
 
 def rests(game, seconds=1.5):
     """Waits until the program shows a paced frame rate: the game has come to rest."""
-    deadline = time.time() + 30
+    deadline = time.monotonic() + 30
     while True:
         time.sleep(seconds)
         rate = shown_rate(game)
         if rate <= PACED:
             return rate
-        if time.time() > deadline:
+        if time.monotonic() > deadline:
             fail("still %.1f frames per second after 30 s at rest" % rate)
 
 

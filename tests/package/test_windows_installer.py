@@ -100,8 +100,8 @@ def uninstall(x, folder, timeout=120):
     and returns at once, so wait for the install folder to go, then for Wine to go idle."""
     done = x.run("wine", os.path.join(folder, "Uninstall.exe"), "/S", check=False)
     assert done.returncode == 0, done.stderr
-    deadline = time.time() + timeout
-    while os.path.exists(folder) and time.time() < deadline:
+    deadline = time.monotonic() + timeout
+    while os.path.exists(folder) and time.monotonic() < deadline:
         time.sleep(0.5)
     x.run("wineserver", "--wait", check=False)
 
@@ -184,7 +184,7 @@ class Dialog:
 
     def __init__(self, x, caption, timeout=60):
         self.x = x
-        deadline = time.time() + timeout
+        deadline = time.monotonic() + timeout
         while True:
             # The uninstaller's caption ends in a space.
             ids = x.run("xdotool", "search", "--onlyvisible", "--name", "^%s *$" % caption,
@@ -192,7 +192,7 @@ class Dialog:
             if ids:
                 self.window = ids[0].decode()
                 return
-            assert time.time() < deadline, "no window %r" % caption
+            assert time.monotonic() < deadline, "no window %r" % caption
             time.sleep(0.3)
 
     def shown(self):
@@ -211,9 +211,9 @@ class Dialog:
     def settled(self, unlike=None, timeout=60):
         """The page once it has stopped changing (the same picture twice, half a second
         apart), and unlike the picture `unlike`."""
-        deadline = time.time() + timeout
+        deadline = time.monotonic() + timeout
         last = None
-        while time.time() < deadline:
+        while time.monotonic() < deadline:
             time.sleep(0.5)
             now = self.shot()
             if now and last and now.data == last.data and \
@@ -270,13 +270,13 @@ def test_pages_lead_from_welcome_to_run_quorvel_and_back_out(package, xserver):
             assert not side_picture(page), name
         # Install: the copying's progress, then the last page by itself.
         dialog.press_return()
-        deadline = time.time() + 120
+        deadline = time.monotonic() + 120
         while True:
             page = dialog.settled(unlike=page)
             if side_picture(page):
                 break
             save(page, "4-installing")
-            assert time.time() < deadline, "after the folder page came no last page"
+            assert time.monotonic() < deadline, "after the folder page came no last page"
         save(page, "5-finish")
         assert files_under(folder) >= {"quorvel.exe", "data/bauer-white.txt", "Uninstall.exe"}
 
@@ -284,7 +284,7 @@ def test_pages_lead_from_welcome_to_run_quorvel_and_back_out(package, xserver):
         dialog.press_return()
         assert installer.wait(timeout=60) == 0
         game = Dialog(xserver, "Quorvel")
-        deadline = time.time() + 60
+        deadline = time.monotonic() + 60
         while True:
             shown = game.shot()
             try:
@@ -292,7 +292,7 @@ def test_pages_lead_from_welcome_to_run_quorvel_and_back_out(package, xserver):
                 assert_menu(shown, "QUORVEL", MAIN_MENU)
                 break
             except AssertionError:
-                if time.time() > deadline:
+                if time.monotonic() > deadline:
                     raise
                 time.sleep(0.5)
         save(shown, "6-game")
@@ -301,9 +301,9 @@ def test_pages_lead_from_welcome_to_run_quorvel_and_back_out(package, xserver):
             xserver.run("xdotool", "mousemove", "--window", game.window, str(point[0]),
                         str(point[1]), "click", "1")
             time.sleep(0.5)
-        deadline = time.time() + 60
+        deadline = time.monotonic() + 60
         while not game.gone():
-            assert time.time() < deadline, "the game did not end"
+            assert time.monotonic() < deadline, "the game did not end"
             time.sleep(0.3)
     finally:
         if installer.poll() is None:
@@ -316,16 +316,16 @@ def test_pages_lead_from_welcome_to_run_quorvel_and_back_out(package, xserver):
     page = dialog.settled()
     save(page, "7-uninstall-confirm")
     dialog.press_return()
-    deadline = time.time() + 120
+    deadline = time.monotonic() + 120
     while os.path.exists(folder):
-        assert time.time() < deadline, sorted(files_under(folder))
+        assert time.monotonic() < deadline, sorted(files_under(folder))
         time.sleep(0.5)
     page = dialog.settled(unlike=page)
     save(page, "8-uninstall-done")
     dialog.press_return()
-    deadline = time.time() + 30
+    deadline = time.monotonic() + 30
     while not dialog.gone():
-        assert time.time() < deadline, "the uninstaller's window stays"
+        assert time.monotonic() < deadline, "the uninstaller's window stays"
         time.sleep(0.3)
     xserver.run("wineserver", "--wait", check=False)
     assert not shortcuts(xserver.prefix) and registry(xserver, UNINSTALL_KEY) is None

@@ -120,8 +120,8 @@ def test_a_line_cut_for_good_is_told_on_both_sides(program, exe, servers, starte
     windows.wait_for(r"Black: 2 13 - 2 14\n", since=mark, timeout=60)
     marks = windows.mark(), linux.mark()
     relay.cut_the_cable()
-    cut = time.time()
+    cut = time.monotonic()
     for g, mark in zip(started, marks):
-        g.wait_for(r"disconnected\.\.\.\n", since=mark, timeout=max(1, cut + 90 - time.time()))
+        g.wait_for(r"disconnected\.\.\.\n", since=mark, timeout=max(1, cut + 90 - time.monotonic()))
     for g, mark in zip(started, marks):
         told_the_connection_is_lost(g, mark)

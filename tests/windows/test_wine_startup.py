@@ -73,8 +73,8 @@ def test_font_that_is_a_folder_ends_with_status_1(exe, servers, started, tmp_pat
 def message_box(x, proc, timeout=60):
     """The message box the program shows: a visible window titled Quorvel, smaller than the
     game's window. None if the program ends first or none comes."""
-    deadline = time.time() + timeout
-    while proc.poll() is None and time.time() < deadline:
+    deadline = time.monotonic() + timeout
+    while proc.poll() is None and time.monotonic() < deadline:
         found = x.run("xdotool", "search", "--onlyvisible", "--name", "^Quorvel$", check=False)
         for window in found.stdout.decode().split():
             geometry = x.run("xdotool", "getwindowgeometry", window, check=False).stdout.decode()
