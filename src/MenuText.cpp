@@ -194,10 +194,10 @@ void menu_printInput(const char* text, int xx, int yy) {
 void menu_drawEntry(int yy, const char* caption, bool active) {
     if (caption == nullptr || !fontUsable()) return;
     const size_t length = std::strlen(caption);
-    const long long width = (long long)length * menu_lineAdvance(length, menu_entryRoom());
-    const long long x = (menu_screenw - width) / 2;
+    const int advance = menu_lineAdvance(length, menu_entryRoom());
+    const long long x = (menu_screenw - (long long)length * advance) / 2;
     if (active) addGlyph(MARKER_LEFT, x - menu_char_width + 5);
-    const long long pen = addText(caption, x, menu_lineAdvance(length, menu_entryRoom()));
+    const long long pen = addText(caption, x, advance);
     if (active) addGlyph(MARKER_RIGHT, pen + 3);
     drawLine(yy);
 }

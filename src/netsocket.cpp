@@ -41,7 +41,6 @@ const char* net_failure_reason(int err) {
 
 #ifndef _WIN32
 
-#include <cerrno>
 #include <cstring>
 #include <ctime>
 #include <fcntl.h>
